@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Error raised by a backend; TMidiOutput turns it into EmidioutputError.
+class MidiBackendError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The small interface TMidiOutput drives. One implementation per MIDI stack
+// (RtMidi on the ALSA sequencer or on JACK) and an in-memory recorder for
+// unit tests.
+class MidiBackend
+{
+public:
+    // Index of the console's own virtual output port.
+    static constexpr int VirtualPort = -1;
+
+    virtual ~MidiBackend() = default;
+
+    // Human-readable API name ("ALSA", "JACK", "memory").
+    virtual std::string apiName() const = 0;
+    // Current list of output ports, by stable name.
+    virtual std::vector<std::string> portNames() = 0;
+    // Opens port `index` (or VirtualPort); throws MidiBackendError on failure.
+    virtual void open(int index) = 0;
+    // Closes the port after delivering what was already sent.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Sends one complete message; throws MidiBackendError on failure.
+    // Must not allocate for short messages.
+    virtual void send(const unsigned char* bytes, std::size_t size) = 0;
+};

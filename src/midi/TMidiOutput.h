@@ -1,0 +1,70 @@
+#pragma once
+
+#include "MidiBackend.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// The console's one MIDI output port. Selects a port by index (DeviceID) or
+// by name (ProductName), opens and closes it, and sends short and long
+// messages; every failure is an EmidioutputError with the stack's text.
+class TMidiOutput : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMidiOutput(std::unique_ptr<MidiBackend> backend, QObject* parent = nullptr);
+    ~TMidiOutput() override;
+
+    // Number of output ports when the component was created (not refreshed).
+    std::uint16_t DeviceCount() const { return m_deviceCount; }
+    // Index in the backend's port list, or -1 for the console's own virtual
+    // port "Tarnovelle Out".
+    int DeviceID() const { return m_deviceId; }
+    void setDeviceID(int id);
+    QString ProductName() const { return m_productName; }
+    void setProductName(const QString& name);
+    // 0 after a successful tested call, non-zero after a failure.
+    std::uint16_t Error() const { return m_error; }
+    bool isOpen() const;
+    QString apiName() const;
+
+    // Opens DeviceID; never throws, reports failure by returning false.
+    virtual bool OpenDevice();
+    // Closes the port after what was sent has been delivered; false when it
+    // was already closed.
+    virtual bool CloseDevice();
+    // One well-formed channel (or system) message; as many bytes as the
+    // status implies. No heap allocation.
+    virtual void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+    // Sends a copy of `length` bytes (1..65535); Onmidioutput follows on the
+    // GUI thread once the buffer has been released.
+    virtual void SendLongMessage(const std::uint8_t* data, std::uint16_t length);
+
+    struct Event
+    {
+        std::uint8_t status = 0;
+        std::uint8_t data1 = 0;
+        std::uint8_t data2 = 0;
+        std::uint16_t sysexLength = 0;
+        const std::uint8_t* sysex = nullptr;
+    };
+    virtual void SendEvent(const Event& event);
+
+    // The text shown for the virtual port.
+    static QString virtualPortName();
+
+    MidiBackend& backend() { return *m_backend; }
+
+signals:
+    void Onmidioutput(TMidiOutput* sender);
+
+private:
+    std::unique_ptr<MidiBackend> m_backend;
+    std::uint16_t m_deviceCount = 0;
+    int m_deviceId = 0;
+    QString m_productName;
+    std::uint16_t m_error = 0;
+};
