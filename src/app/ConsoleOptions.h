@@ -1,0 +1,26 @@
+#pragma once
+
+#include "MidiBackend.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class LcdFonts;
+
+// How the console is put together: the real program takes the defaults;
+// tests inject a backend, a settings file and a warning sink.
+struct ConsoleOptions
+{
+    // Null: chosen from the "midiApi" setting and TARNOVELLE_MIDI_API.
+    std::unique_ptr<MidiBackend> backend;
+    // Empty: the per-user settings store.
+    QString settingsFile;
+    // Show the splash and wait for its timer before the start-up work.
+    bool splash = true;
+    // Null: a message box with the exclamation icon.
+    std::function<void(const QString& caption, const QString& text)> warn;
+    // The LCD faces the program entry added; the close removes them.
+    LcdFonts* fonts = nullptr;
+};

@@ -1,0 +1,108 @@
+#include "ConsoleSettings.h"
+
+#include <QSettings>
+
+namespace {
+bool toInt(const QVariant& v, int& out)
+{
+    if (!v.isValid())
+        return false;
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    if (ok)
+        out = i;
+    return ok;
+}
+} // namespace
+
+ConsoleSettings::ConsoleSettings()
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("Brisk"), QStringLiteral("Tarnovelle")))
+{
+}
+
+ConsoleSettings::ConsoleSettings(const QString& fileName)
+    : m_settings(fileName.isEmpty()
+                     ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                   QStringLiteral("Brisk"), QStringLiteral("Tarnovelle"))
+                     : std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+{
+}
+
+ConsoleSettings::~ConsoleSettings() = default;
+
+QString ConsoleSettings::fileName() const
+{
+    return m_settings->fileName();
+}
+
+bool ConsoleSettings::readVersion(int& version) const
+{
+    return toInt(m_settings->value(QStringLiteral("Version")), version);
+}
+
+ConsoleSettings::Values ConsoleSettings::read(const Values& defaults) const
+{
+    Values v = defaults;
+    readVersion(v.version);
+    toInt(m_settings->value(QStringLiteral("WindowTop")), v.windowTop);
+    toInt(m_settings->value(QStringLiteral("WindowLeft")), v.windowLeft);
+    const QVariant dir = m_settings->value(QStringLiteral("lastDir"));
+    if (dir.isValid() && dir.canConvert<QString>())
+        v.lastDir = dir.toString();
+    int onTop = 0;
+    if (toInt(m_settings->value(QStringLiteral("StayOnTop")), onTop))
+        v.stayOnTop = onTop == 1;
+    toInt(m_settings->value(QStringLiteral("selectedMidiInput")), v.selectedMidiInput);
+    toInt(m_settings->value(QStringLiteral("selectedMidiOutput")), v.selectedMidiOutput);
+    v.midiApi = midiApi();
+    return v;
+}
+
+QString ConsoleSettings::midiApi() const
+{
+    const QString api = m_settings->value(QStringLiteral("midiApi"), QStringLiteral("auto")).toString();
+    if (api == QLatin1String("alsa") || api == QLatin1String("jack"))
+        return api;
+    return QStringLiteral("auto");
+}
+
+bool ConsoleSettings::writeDefaults(const Values& v)
+{
+    m_settings->setValue(QStringLiteral("Version"), CurrentVersion);
+    m_settings->setValue(QStringLiteral("WindowTop"), v.windowTop);
+    m_settings->setValue(QStringLiteral("WindowLeft"), v.windowLeft);
+    m_settings->setValue(QStringLiteral("lastDir"), QString());
+    m_settings->setValue(QStringLiteral("StayOnTop"), 0);
+    m_settings->setValue(QStringLiteral("selectedMidiInput"), 0);
+    m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    if (!m_settings->contains(QStringLiteral("midiApi")))
+        m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
+    return sync();
+}
+
+bool ConsoleSettings::writeOnClose(const Values& v)
+{
+    m_settings->setValue(QStringLiteral("WindowTop"), v.windowTop);
+    m_settings->setValue(QStringLiteral("WindowLeft"), v.windowLeft);
+    m_settings->setValue(QStringLiteral("lastDir"), v.lastDir);
+    m_settings->setValue(QStringLiteral("StayOnTop"), v.stayOnTop ? 1 : 0);
+    m_settings->setValue(QStringLiteral("selectedMidiInput"), v.selectedMidiInput);
+    m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    return sync();
+}
+
+bool ConsoleSettings::sync()
+{
+    m_settings->sync();
+    switch (m_settings->status()) {
+    case QSettings::NoError: m_lastError.clear(); return true;
+    case QSettings::AccessError:
+        m_lastError = QStringLiteral("Settings could not be written to %1").arg(fileName());
+        return false;
+    case QSettings::FormatError:
+        m_lastError = QStringLiteral("Settings file %1 is damaged").arg(fileName());
+        return false;
+    }
+    return false;
+}

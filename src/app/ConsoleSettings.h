@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// The persisted settings: one INI store per user (organisation "Brisk",
+// application "Tarnovelle"). Every read tolerates a missing value or one of
+// the wrong type; every write failure is reported, never thrown.
+class ConsoleSettings
+{
+public:
+    static constexpr int CurrentVersion = 220199060;
+
+    // The per-user native store, or an explicit file (tests); an empty name
+    // means the per-user store.
+    ConsoleSettings();
+    explicit ConsoleSettings(const QString& fileName);
+    ~ConsoleSettings();
+
+    struct Values
+    {
+        int version = 0;
+        int windowTop = 20;
+        int windowLeft = 200;
+        QString lastDir;
+        bool stayOnTop = false;
+        int selectedMidiInput = 0;
+        int selectedMidiOutput = 0;
+        QString midiApi = QStringLiteral("auto");
+    };
+
+    // Reads "Version"; false when missing or not an integer.
+    bool readVersion(int& version) const;
+    // Reads every value; missing or malformed ones keep the given defaults.
+    Values read(const Values& defaults) const;
+    // First run or another release: the defaults of this release.
+    bool writeDefaults(const Values& v);
+    // At close: position, folder, stay-on-top and the two ports, in order.
+    bool writeOnClose(const Values& v);
+    QString midiApi() const;
+
+    QString fileName() const;
+    // Empty after a successful write, else what went wrong.
+    QString lastError() const { return m_lastError; }
+
+private:
+    bool sync();
+
+    std::unique_ptr<QSettings> m_settings;
+    QString m_lastError;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class QApplication;
+
+// The dark desk palette for menus, popups and dialogs.
+void applyConsoleStyle(QApplication& app);

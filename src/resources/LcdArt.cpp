@@ -1,0 +1,58 @@
+#include "LcdArt.h"
+
+#include "LcdFonts.h"
+#include "SkinPalette.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace LcdArt {
+
+void paintGlass(QPainter& p, const QRectF& r)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(SkinPalette::LcdGlass);
+    p.drawRect(r);
+    // Inner bevel: dark above and left, a faint lit edge below and right.
+    p.setPen(QPen(QColor(0, 0, 0, 200), 1));
+    p.drawLine(QPointF(r.left() + 0.5, r.top() + 0.5), QPointF(r.right() - 0.5, r.top() + 0.5));
+    p.drawLine(QPointF(r.left() + 0.5, r.top() + 0.5), QPointF(r.left() + 0.5, r.bottom() - 0.5));
+    p.setPen(QPen(QColor(0x2e, 0x4a, 0x38, 160), 1));
+    p.drawLine(QPointF(r.left() + 1, r.bottom() - 0.5), QPointF(r.right() - 0.5, r.bottom() - 0.5));
+    p.drawLine(QPointF(r.right() - 0.5, r.top() + 1), QPointF(r.right() - 0.5, r.bottom() - 0.5));
+    p.restore();
+}
+
+void paintText(QPainter& p, const QRectF& r, const QString& text, Face face)
+{
+    const qreal pixel = face == Face::Numeric ? r.height() - 6 : r.height() - 5;
+    const QFont font = face == Face::Numeric ? LcdFonts::numeric(pixel) : LcdFonts::text(pixel);
+    const QFontMetricsF fm(font);
+    const QChar ghostChar = face == Face::Numeric ? QLatin1Char('8') : QLatin1Char('~');
+    const QRectF inner = r.adjusted(2, 0, -2, 0);
+    const qreal cell = qMax<qreal>(1.0, fm.horizontalAdvance(ghostChar));
+    const int cells = qMax(1, int(inner.width() / cell));
+
+    p.save();
+    p.setFont(font);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const qreal baseline = r.center().y() + (fm.ascent() - fm.descent()) / 2.0;
+    const qreal right = inner.right();
+    p.setPen(SkinPalette::LcdGhost);
+    const QString ghost(cells, ghostChar);
+    p.drawText(QPointF(right - fm.horizontalAdvance(ghost), baseline), ghost);
+
+    // Numbers stand right-aligned like a meter; text reads from the left.
+    p.setPen(SkinPalette::LcdLit);
+    if (face == Face::Numeric) {
+        const QString lit = text.right(cells);
+        p.drawText(QPointF(right - fm.horizontalAdvance(lit), baseline), lit);
+    } else {
+        const QString lit = text.left(cells).toUpper();
+        p.drawText(QPointF(right - fm.horizontalAdvance(ghost), baseline), lit);
+    }
+    p.restore();
+}
+
+} // namespace LcdArt

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractSlider>
+
+// Vertical channel fader (31 x 176). A user's drag reports OnValueChanging
+// for every step and OnValueChanged at release; wheel, keys and assistive
+// technology report OnValueChanged. A CurrentValue written by the program is
+// clamped to the range and reports nothing, so a group move cannot re-enter.
+class TQXSlider : public QAbstractSlider
+{
+    Q_OBJECT
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+public:
+    explicit TQXSlider(QWidget* parent = nullptr);
+
+    int MinimumValue() const { return minimum(); }
+    int MaximumValue() const { return maximum(); }
+    int CurrentValue() const { return value(); }
+    void setMinimumValue(int v);
+    void setMaximumValue(int v);
+    void setCurrentValue(int v);
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    QSize sizeHint() const override { return {31, 176}; }
+
+signals:
+    void OnValueChanging(TQXSlider* sender, int newValue);
+    void OnValueChanged(TQXSlider* sender, int newValue);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void reportValue(int value);
+    void setFromPointer(double y);
+    QRectF thumbRect() const;
+
+    int m_tag = 0;
+    bool m_programmatic = false;
+    bool m_dragging = false;
+    double m_grabOffset = 0;
+};
