@@ -43,14 +43,16 @@ void putText(uchar* bytes, int first, int length, const QString& text)
 
 QString textAt(const uchar* bytes, int first, int length)
 {
-    QString text;
-    for (int i = 0; i < length; ++i) {
-        const std::uint8_t code = lowByteAt(bytes, first + i);
+    char codes[LabelLength];
+    Q_ASSERT(length <= LabelLength);
+    int n = 0;
+    for (; n < length; ++n) {
+        const std::uint8_t code = lowByteAt(bytes, first + n);
         if (code == 0)
             break;
-        text.append(QLatin1Char(static_cast<char>(code)));
+        codes[n] = static_cast<char>(code);
     }
-    return text;
+    return QString::fromLatin1(codes, n);
 }
 
 class Corrector
