@@ -205,7 +205,7 @@ QImage ButtonArt::defaultCheckGlyph(Look look, qreal devicePixelRatio)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(SkinPalette::Engraving, 1.0));
     p.setBrush(look == Look::Grayed ? QColor(0x17, 0x19, 0x1d) : SkinPalette::Groove);
-    p.drawRect(QRectF(0.5, 0.5, Side - 1, Side - 1));
+    p.drawRoundedRect(QRectF(0.5, 0.5, Side - 1, Side - 1), 1.5, 1.5);
     if (look == Look::Checked) {
         p.setPen(QPen(SkinPalette::LcdLit, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF{QPointF(3.2, 6.6), QPointF(5.5, 9.0), QPointF(9.8, 3.8)});

@@ -1,0 +1,414 @@
+#include "TBitCheckBox.h"
+
+#include "ButtonArt.h"
+#include "GlyphLayout.h"
+#include "TriState.h"
+#include "TBitCheckBoxAccessible.h"
+
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcutEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+namespace {
+constexpr QSize CreatedSize{97, 17};
+
+TriState toTriState(Qt::CheckState state)
+{
+    switch (state) {
+    case Qt::Checked:
+        return TriState::Checked;
+    case Qt::PartiallyChecked:
+        return TriState::Grayed;
+    case Qt::Unchecked:
+        break;
+    }
+    return TriState::Unchecked;
+}
+
+Qt::CheckState fromTriState(TriState state)
+{
+    switch (state) {
+    case TriState::Checked:
+        return Qt::Checked;
+    case TriState::Grayed:
+        return Qt::PartiallyChecked;
+    case TriState::Unchecked:
+        break;
+    }
+    return Qt::Unchecked;
+}
+
+ButtonArt::Look defaultLook(int slot)
+{
+    return slot == 1 ? ButtonArt::Look::Checked
+                     : slot == 2 ? ButtonArt::Look::Grayed : ButtonArt::Look::Unchecked;
+}
+} // namespace
+
+TBitCheckBox::TBitCheckBox(QWidget* parent)
+    : QWidget(parent)
+    , m_color(palette().color(QPalette::Button))
+{
+    TBitCheckBoxAccessible::install();
+    resize(CreatedSize);
+    setFocusPolicy(Qt::StrongFocus);
+    for (int slot = 0; slot < SlotCount; ++slot)
+        setGlyph(Slot(slot), SkinPicture());
+    for (Glyph& glyph : m_glyphs)
+        glyph.cells = 1;
+    // The control starts with its name as its caption.
+    connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
+        if (m_captionFollowsName) {
+            m_caption = name;
+            regrabAccelerator();
+            update();
+        }
+    });
+}
+
+void TBitCheckBox::setState(Qt::CheckState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    announceState();
+    update();
+}
+
+void TBitCheckBox::setChecked(bool checked)
+{
+    setState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TBitCheckBox::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TBitCheckBox::setGlyph(Slot slot, const SkinPicture& glyph)
+{
+    Glyph& g = m_glyphs[slot];
+    if (glyph.isNull()) {
+        const ButtonArt::Look look = defaultLook(slot);
+        g.picture = SkinPicture(
+            [look](qreal ratio) { return ButtonArt::defaultCheckGlyph(look, ratio); },
+            devicePixelRatioF());
+    } else {
+        g.picture = glyph;
+    }
+    g.keyed = QImage();
+    const QImage& image = g.picture.image();
+    if (const auto cells = GlyphLayout::cellCountFor(image.width(), image.height()))
+        g.cells = *cells;
+    update();
+}
+
+void TBitCheckBox::setCheckedGlyph(const QImage& glyph)
+{
+    setGlyph(CheckedSlot, glyph.isNull() ? SkinPicture() : SkinPicture(glyph));
+}
+void TBitCheckBox::setCheckedGlyphSource(const SkinPicture& glyph)
+{
+    setGlyph(CheckedSlot, glyph);
+}
+void TBitCheckBox::setUncheckedGlyph(const QImage& glyph)
+{
+    setGlyph(UncheckedSlot, glyph.isNull() ? SkinPicture() : SkinPicture(glyph));
+}
+void TBitCheckBox::setUncheckedGlyphSource(const SkinPicture& glyph)
+{
+    setGlyph(UncheckedSlot, glyph);
+}
+void TBitCheckBox::setGrayedGlyph(const QImage& glyph)
+{
+    setGlyph(GrayedSlot, glyph.isNull() ? SkinPicture() : SkinPicture(glyph));
+}
+void TBitCheckBox::setGrayedGlyphSource(const SkinPicture& glyph)
+{
+    setGlyph(GrayedSlot, glyph);
+}
+
+void TBitCheckBox::setCells(Slot slot, int cells)
+{
+    m_glyphs[slot].cells = GlyphLayout::clampCells(cells);
+    update();
+}
+
+void TBitCheckBox::setCheckedNumGlyphs(int cells)
+{
+    setCells(CheckedSlot, cells);
+}
+void TBitCheckBox::setUncheckedNumGlyphs(int cells)
+{
+    setCells(UncheckedSlot, cells);
+}
+void TBitCheckBox::setGrayedNumGlyphs(int cells)
+{
+    setCells(GrayedSlot, cells);
+}
+
+void TBitCheckBox::setCaption(const QString& caption)
+{
+    m_captionFollowsName = false;
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    regrabAccelerator();
+    update();
+}
+
+void TBitCheckBox::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void TBitCheckBox::setCtl3D(bool ctl3D)
+{
+    m_ctl3D = ctl3D;
+    update();
+}
+
+void TBitCheckBox::regrabAccelerator()
+{
+    if (m_acceleratorId != 0)
+        releaseShortcut(m_acceleratorId);
+    m_acceleratorId = 0;
+    const QKeySequence accelerator = QKeySequence::mnemonic(m_caption);
+    if (!accelerator.isEmpty())
+        m_acceleratorId = grabShortcut(accelerator);
+}
+
+void TBitCheckBox::announceState()
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.checkStateMixed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TBitCheckBox::click()
+{
+    setState(fromTriState(nextTriState(toTriState(m_state), m_allowGrayed)));
+    emit OnClick(this);
+    if (isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus && !hasFocus())
+        setFocus(Qt::OtherFocusReason);
+}
+
+TBitCheckBox::Slot TBitCheckBox::slotOf(Qt::CheckState state) const
+{
+    switch (state) {
+    case Qt::Checked:
+        return CheckedSlot;
+    case Qt::PartiallyChecked:
+        return GrayedSlot;
+    case Qt::Unchecked:
+        break;
+    }
+    return UncheckedSlot;
+}
+
+const TBitCheckBox::Glyph& TBitCheckBox::shownGlyph() const
+{
+    return m_glyphs[slotOf(m_state)];
+}
+
+QRect TBitCheckBox::captionRect() const
+{
+    const Glyph& glyph = shownGlyph();
+    const int cellWidth = glyph.picture.logicalSize().width() / glyph.cells;
+    const QFontMetrics metrics = fontMetrics();
+    int textWidth = metrics.horizontalAdvance(m_caption);
+    if (m_caption.contains(QLatin1Char('&')))
+        textWidth -= metrics.horizontalAdvance(QLatin1Char('&'));
+    const IntRect r = GlyphLayout::captionRect(!(m_alignment & Qt::AlignLeft), cellWidth,
+                                               textWidth, metrics.height(), width(), height());
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+QRect TBitCheckBox::pictureRect() const
+{
+    const Glyph& glyph = shownGlyph();
+    const QSize picture = glyph.picture.logicalSize();
+    const int cellWidth = picture.width() / glyph.cells;
+    const IntPoint origin = GlyphLayout::pictureOrigin(!(m_alignment & Qt::AlignLeft), cellWidth,
+                                                       picture.height(), width(), height());
+    return QRect(origin.x, origin.y, cellWidth, picture.height());
+}
+
+QImage TBitCheckBox::keyedCopy(const QImage& glyph)
+{
+    // The picture's transparent colour is its bottom-left pixel, when that
+    // pixel is opaque; a picture with real transparency keeps it as it is.
+    QImage keyed = glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (keyed.isNull())
+        return keyed;
+    const QRgb key = keyed.pixel(0, keyed.height() - 1);
+    if (qAlpha(key) != 255)
+        return keyed;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if (line[x] == key)
+                line[x] = 0;
+    }
+    return keyed;
+}
+
+QImage TBitCheckBox::shownCell() const
+{
+    const Glyph& glyph = shownGlyph();
+    const QImage& image = glyph.picture.image();
+    if (image.isNull())
+        return QImage();
+    const int cellWidth = image.width() / glyph.cells;
+    const int cell = GlyphLayout::sourceCell(isEnabled(), glyph.cells);
+    if (glyph.keyed.isNull())
+        glyph.keyed = keyedCopy(image);
+    QImage shown(cellWidth, image.height(), QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(image.devicePixelRatio());
+    shown.fill(m_color);
+    QPainter p(&shown);
+    p.drawImage(QRect(0, 0, cellWidth, image.height()), glyph.keyed,
+                QRect(cell * cellWidth, 0, cellWidth, image.height()));
+    return shown;
+}
+
+QSize TBitCheckBox::sizeHint() const
+{
+    return CreatedSize;
+}
+
+void TBitCheckBox::matchScreen()
+{
+    const qreal ratio = devicePixelRatioF();
+    for (Glyph& glyph : m_glyphs)
+        if (glyph.picture.matchRatio(ratio))
+            glyph.keyed = QImage();
+}
+
+void TBitCheckBox::paintEvent(QPaintEvent*)
+{
+    matchScreen();
+    QPainter p(this);
+    p.fillRect(rect(), m_color);
+
+    const QRect caption = captionRect();
+    if (!caption.isEmpty() && !m_caption.isEmpty()) {
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine
+                          | Qt::TextShowMnemonic;
+        if (!isEnabled()) {
+            if (m_ctl3D) {
+                p.setPen(palette().color(QPalette::Light));
+                p.drawText(caption.translated(1, 1), flags, m_caption);
+            }
+            p.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        } else {
+            p.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+        }
+        p.drawText(caption, flags, m_caption);
+    }
+
+    const QRect picture = pictureRect();
+    const QImage cell = shownCell();
+    if (!cell.isNull())
+        p.drawImage(picture.topLeft(), cell);
+
+    if (hasFocus()) {
+        if (!caption.isEmpty()) {
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = caption;
+            option.backgroundColor = m_color;
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+        } else if (m_keyboardFocus) {
+            // No caption in sight: frame the picture so keyboard users can
+            // see where they are.
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1.0, Qt::DotLine));
+            p.drawRect(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+    }
+}
+
+void TBitCheckBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    event->accept();
+}
+
+void TBitCheckBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool clicked = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (clicked)
+        click();
+}
+
+void TBitCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        // Holding the key down does not make the key flicker on and off.
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TBitCheckBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (shortcut->shortcutId() == m_acceleratorId && m_acceleratorId != 0) {
+            if (isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus) {
+                setFocus(Qt::ShortcutFocusReason);
+                click();
+            }
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TBitCheckBox::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason
+                      || event->reason() == Qt::BacktabFocusReason
+                      || event->reason() == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TBitCheckBox::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void TBitCheckBox::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,188 @@
+#include "TXSpinSlider.h"
+
+#include "SkinPalette.h"
+#include "TXSpinSliderAccessible.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+QPoint pixelAt(const QPointF& position)
+{
+    return QPoint(qFloor(position.x()), qFloor(position.y()));
+}
+} // namespace
+
+TXSpinSlider::TXSpinSlider(QWidget* parent)
+    : QWidget(parent)
+    , m_geometry(DefaultSide, DefaultSide)
+    , m_indicatorColour(SkinPalette::IndicatorRest)
+{
+    TXSpinSliderAccessible::install();
+    resize(DefaultSide, DefaultSide);
+    setCursor(Qt::CrossCursor);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    m_reading = m_geometry.minimumStop();
+    m_picture = QImage(DefaultSide, DefaultSide, QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(Qt::transparent);
+    drawIndicator(SkinPalette::IndicatorRest);
+}
+
+void TXSpinSlider::setPosition(quint8 value)
+{
+    erase();
+    m_position = value;
+    m_reading = m_geometry.fromValue(value, m_min, m_max);
+    drawIndicator(SkinPalette::IndicatorRest);
+    announce();
+}
+
+void TXSpinSlider::announce()
+{
+    QAccessibleValueChangeEvent change(this, int(m_position));
+    QAccessible::updateAccessibility(&change);
+    emit OnPosChange(this);
+}
+
+void TXSpinSlider::setPicture(const QImage& picture)
+{
+    m_picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    update();
+}
+
+void TXSpinSlider::setPic2(const QImage& face)
+{
+    m_pic2 = SkinPicture(face);
+    pic2Changed();
+}
+
+void TXSpinSlider::setPic2Source(const SkinPicture& face)
+{
+    m_pic2 = face;
+    pic2Changed();
+}
+
+void TXSpinSlider::pic2Changed()
+{
+    m_geometry = KnobGeometry(width(), height());
+    m_reading = m_geometry.minimumStop();
+    m_position = 0;
+    drawIndicator(SkinPalette::IndicatorRest);
+}
+
+QPoint TXSpinSlider::indicatorEnd() const
+{
+    const IntPoint end = m_geometry.endPoint(m_reading);
+    return QPoint(end.x, end.y);
+}
+
+QSize TXSpinSlider::sizeHint() const
+{
+    const QSize picture = SkinPicture::logicalSizeOf(m_picture);
+    return picture.isEmpty() ? QSize(DefaultSide, DefaultSide) : picture;
+}
+
+void TXSpinSlider::erase()
+{
+    if (m_pic2.isNull())
+        return;
+    if (m_picture.isNull()) {
+        m_picture = QImage(m_pic2.image().size(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(m_pic2.image().devicePixelRatio());
+    }
+    QPainter p(&m_picture);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(0, 0), m_pic2.image());
+}
+
+void TXSpinSlider::drawIndicator(const QColor& colour)
+{
+    m_indicatorColour = colour;
+    if (m_picture.isNull()) {
+        m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.fill(Qt::transparent);
+    }
+    const IntPoint from = m_geometry.centrePoint();
+    const IntPoint to = m_geometry.endPoint(m_reading);
+    QPainter p(&m_picture);
+    if (m_picture.devicePixelRatio() >= 1.5) {
+        // Enough device pixels for a smooth line one logical pixel wide,
+        // through the centres of the same logical pixels.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colour, 1.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
+    } else {
+        p.setPen(QPen(colour, 0));
+        p.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    }
+    update();
+}
+
+bool TXSpinSlider::followPointer(const QPointF& position)
+{
+    const QPoint pixel = pixelAt(position);
+    const std::optional<KnobReading> reading = m_geometry.fromPointer(pixel.x(), pixel.y());
+    if (!reading)
+        return false;
+    m_reading = *reading;
+    m_position = quint8(KnobGeometry::valueAt(reading->angle, m_min, m_max));
+    return true;
+}
+
+void TXSpinSlider::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = true;
+    if (!followPointer(event->position()))
+        return;
+    erase();
+    drawIndicator(SkinPalette::IndicatorHeld);
+    announce();
+}
+
+void TXSpinSlider::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!m_dragging || !followPointer(event->position()))
+        return;
+    erase();
+    drawIndicator(SkinPalette::IndicatorHeld);
+    announce();
+}
+
+void TXSpinSlider::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    // Always back to the resting colour, also when the pointer is released
+    // exactly at the centre and the value stays.
+    const bool moved = followPointer(event->position());
+    erase();
+    drawIndicator(SkinPalette::IndicatorRest);
+    if (moved)
+        announce();
+}
+
+void TXSpinSlider::matchScreen()
+{
+    // On a screen with another pixel ratio, paint the face again and put the
+    // indicator back on it, so the knob stays crisp.
+    if (!m_pic2.matchRatio(devicePixelRatioF()))
+        return;
+    m_picture = QImage();
+    erase();
+    drawIndicator(m_indicatorColour);
+}
+
+void TXSpinSlider::paintEvent(QPaintEvent*)
+{
+    matchScreen();
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), m_picture);
+}
