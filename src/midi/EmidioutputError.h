@@ -1,7 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+
+// Values of TMidiOutput::Error(): 0 after a successful call, one of the
+// others after a failure.
+namespace MidiErrorCode {
+inline constexpr std::uint16_t NoError = 0;
+// The MIDI stack reported a failure; the text is its own.
+inline constexpr std::uint16_t StackError = 1;
+// No port with that index or name.
+inline constexpr std::uint16_t BadDeviceId = 2;
+// The port was open where a closed one is needed.
+inline constexpr std::uint16_t DeviceOpen = 4;
+// A send on a closed port.
+inline constexpr std::uint16_t NotOpen = 5;
+// A message that is not well-formed MIDI; nothing was sent.
+inline constexpr std::uint16_t InvalidMessage = 11;
+} // namespace MidiErrorCode
 
 // Raised by TMidiOutput; the message is the MIDI stack's error text or one of
 // the component's own texts.
@@ -9,4 +26,14 @@ class EmidioutputError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    EmidioutputError(const std::string& what, std::uint16_t code)
+        : std::runtime_error(what), m_code(code)
+    {
+    }
+
+    // The value TMidiOutput::Error() holds after this failure.
+    std::uint16_t code() const { return m_code; }
+
+private:
+    std::uint16_t m_code = MidiErrorCode::StackError;
 };

@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The console's one MIDI output port. Selects a port by index (DeviceID) or
 // by name (ProductName), opens and closes it, and sends short and long
@@ -26,8 +29,12 @@ public:
     void setDeviceID(int id);
     QString ProductName() const { return m_productName; }
     void setProductName(const QString& name);
-    // 0 after a successful tested call, non-zero after a failure.
+    // 0 after a successful tested call, non-zero after a failure (one of
+    // MidiErrorCode).
     std::uint16_t Error() const { return m_error; }
+    // Text of the last failure, empty after success; lets a caller of
+    // OpenDevice tell the user why it failed.
+    QString errorText() const { return m_errorText; }
     bool isOpen() const;
     QString apiName() const;
 
@@ -58,13 +65,25 @@ public:
 
     MidiBackend& backend() { return *m_backend; }
 
+    // Long messages sent whose completion has not run yet.
+    int pendingLongMessages() const { return m_pendingLong.load(); }
+
 signals:
     void Onmidioutput(TMidiOutput* sender);
 
 private:
+    [[noreturn]] void fail(std::uint16_t code, const std::string& text);
+    [[noreturn]] void refuseShortMessage(std::uint8_t status, std::uint8_t data1,
+                                         std::uint8_t data2);
+    void selectPort(int id, const std::vector<std::string>& names);
+    std::vector<std::string> currentPorts();
+
     std::unique_ptr<MidiBackend> m_backend;
     std::uint16_t m_deviceCount = 0;
     int m_deviceId = 0;
     QString m_productName;
     std::uint16_t m_error = 0;
+    QString m_errorText;
+    bool m_open = false;
+    std::atomic<int> m_pendingLong{0};
 };

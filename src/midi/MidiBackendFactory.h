@@ -1,0 +1,14 @@
+#pragma once
+
+#include "MidiBackend.h"
+
+#include <QString>
+
+#include <memory>
+
+// Picks the MIDI stack from the "midiApi" setting ("auto", "alsa" or "jack";
+// anything else means "auto"); the environment variable TARNOVELLE_MIDI_API,
+// when set, overrides the setting. "auto" takes the ALSA sequencer when it
+// opens, else JACK. Never fails and never returns null: when no stack works
+// the backend has no ports and opening its virtual port fails cleanly.
+std::unique_ptr<MidiBackend> createMidiBackend(const QString& apiSetting);

@@ -1,0 +1,269 @@
+#include "TMidiOutput.h"
+
+#include "EmidioutputError.h"
+
+#include <QMetaObject>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const NotOpenText = "MIDI Output device not open";
+
+// Length of a system message by the low nibble of its status byte; 0 for the
+// bytes that cannot start a short message: F0 and F7 frame system-exclusive
+// data, F4, F5, F9 and FD are undefined.
+constexpr std::array<int, 16> SystemMessageLength{0, 2, 3, 2, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 1};
+
+// Bytes of a short message with this status byte, status included; 0 when
+// the byte cannot start one. Program change and channel pressure carry one
+// data byte: a second one would reach the synth as a running-status message.
+constexpr int shortMessageLength(std::uint8_t status)
+{
+    if (status < 0x80)
+        return 0;
+    if (status < 0xF0)
+        return (status & 0xE0) == 0xC0 ? 2 : 3;
+    return SystemMessageLength[status & 0x0F];
+}
+
+std::string hexByteText(const char* format, unsigned value)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Why `data` is not one complete system-exclusive message; empty when it is.
+std::string sysexProblem(const std::uint8_t* data, std::uint16_t length)
+{
+    if (length == 0)
+        return "Invalid system-exclusive message length 0";
+    if (data == nullptr)
+        return "No system-exclusive data";
+    if (length < 2 || data[0] != 0xF0 || data[length - 1] != 0xF7)
+        return "System-exclusive message must start with 0xF0 and end with 0xF7";
+    for (std::uint16_t i = 1; i + 1 < length; ++i) {
+        if (data[i] & 0x80)
+            return hexByteText("Status byte 0x%02X inside system-exclusive message", data[i]);
+    }
+    return {};
+}
+
+} // namespace
+
+TMidiOutput::TMidiOutput(std::unique_ptr<MidiBackend> backend, QObject* parent)
+    : QObject(parent), m_backend(std::move(backend))
+{
+    try {
+        const std::size_t count = m_backend->portNames().size();
+        m_deviceCount = static_cast<std::uint16_t>(count > 0xFFFF ? 0xFFFF : count);
+    } catch (const std::exception& e) {
+        m_error = MidiErrorCode::StackError;
+        m_errorText = QString::fromUtf8(e.what());
+    }
+}
+
+TMidiOutput::~TMidiOutput()
+{
+    if (!m_open)
+        return;
+    try {
+        CloseDevice();
+    } catch (const std::exception&) {
+        // Nothing left to report to.
+    }
+}
+
+QString TMidiOutput::virtualPortName()
+{
+    return QStringLiteral("Tarnovelle Out");
+}
+
+bool TMidiOutput::isOpen() const
+{
+    return m_open;
+}
+
+QString TMidiOutput::apiName() const
+{
+    return QString::fromStdString(m_backend->apiName());
+}
+
+void TMidiOutput::fail(std::uint16_t code, const std::string& text)
+{
+    m_error = code;
+    m_errorText = QString::fromStdString(text);
+    throw EmidioutputError(text, code);
+}
+
+std::vector<std::string> TMidiOutput::currentPorts()
+{
+    try {
+        return m_backend->portNames();
+    } catch (const std::exception& e) {
+        fail(MidiErrorCode::StackError, e.what());
+    }
+}
+
+void TMidiOutput::selectPort(int id, const std::vector<std::string>& names)
+{
+    m_deviceId = id;
+    m_productName = id == MidiBackend::VirtualPort
+                        ? virtualPortName()
+                        : QString::fromStdString(names[static_cast<std::size_t>(id)]);
+    m_error = MidiErrorCode::NoError;
+    m_errorText.clear();
+}
+
+void TMidiOutput::setDeviceID(int id)
+{
+    if (m_open)
+        fail(MidiErrorCode::DeviceOpen, "Change to DeviceID while device was open");
+    if (id == MidiBackend::VirtualPort) {
+        selectPort(id, {});
+        return;
+    }
+    // Validated against the current list before anything is stored, so a
+    // refused index leaves the selection as it was.
+    const std::vector<std::string> names = currentPorts();
+    if (id < 0 || static_cast<std::size_t>(id) >= names.size())
+        fail(MidiErrorCode::BadDeviceId, "Invalid device ID");
+    selectPort(id, names);
+}
+
+void TMidiOutput::setProductName(const QString& name)
+{
+    if (m_open)
+        fail(MidiErrorCode::DeviceOpen, "Change to ProductName while device was open");
+    // The virtual port comes first, then the ports in order: with duplicate
+    // names the lowest index wins.
+    if (name == virtualPortName()) {
+        selectPort(MidiBackend::VirtualPort, {});
+        return;
+    }
+    const std::vector<std::string> names = currentPorts();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (QString::fromStdString(names[i]) == name) {
+            selectPort(static_cast<int>(i), names);
+            return;
+        }
+    }
+    fail(MidiErrorCode::BadDeviceId, "MIDI output Device " + name.toStdString() + " not installed");
+}
+
+bool TMidiOutput::OpenDevice()
+{
+    if (m_open) {
+        // Already open on the selected port (the selection cannot change
+        // while open): opening again would only lose the open port.
+        m_error = MidiErrorCode::NoError;
+        m_errorText.clear();
+        return true;
+    }
+    try {
+        m_backend->open(m_deviceId);
+    } catch (const std::exception& e) {
+        m_error = MidiErrorCode::StackError;
+        m_errorText = QString::fromUtf8(e.what());
+        return false;
+    } catch (...) {
+        m_error = MidiErrorCode::StackError;
+        m_errorText = QStringLiteral("Unknown MIDI error");
+        return false;
+    }
+    m_open = true;
+    m_error = MidiErrorCode::NoError;
+    m_errorText.clear();
+    return true;
+}
+
+bool TMidiOutput::CloseDevice()
+{
+    if (!m_open)
+        return false;
+    try {
+        m_backend->close();
+    } catch (const std::exception& e) {
+        fail(MidiErrorCode::StackError, e.what());
+    }
+    m_open = false;
+    m_error = MidiErrorCode::NoError;
+    m_errorText.clear();
+    return true;
+}
+
+void TMidiOutput::refuseShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    if (status < 0x80)
+        fail(MidiErrorCode::InvalidMessage, hexByteText("Invalid MIDI status byte 0x%02X", status));
+    if (status == 0xF0 || status == 0xF7)
+        fail(MidiErrorCode::InvalidMessage,
+             hexByteText("System-exclusive byte 0x%02X in a short message", status));
+    if (shortMessageLength(status) == 0)
+        fail(MidiErrorCode::InvalidMessage, hexByteText("Undefined MIDI status byte 0x%02X", status));
+    fail(MidiErrorCode::InvalidMessage,
+         hexByteText("Invalid MIDI data byte 0x%02X", data1 & 0x80 ? data1 : data2));
+}
+
+void TMidiOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    const int length = shortMessageLength(status);
+    // Only the bytes that leave are checked: a program change ignores data2.
+    const bool badData = (length > 1 && (data1 & 0x80)) || (length > 2 && (data2 & 0x80));
+    if (length == 0 || badData) [[unlikely]]
+        refuseShortMessage(status, data1, length > 2 ? data2 : 0);
+    if (!m_open) [[unlikely]]
+        fail(MidiErrorCode::NotOpen, NotOpenText);
+
+    const unsigned char bytes[3] = {status, data1, data2};
+    try {
+        m_backend->send(bytes, static_cast<std::size_t>(length));
+    } catch (const std::exception& e) {
+        fail(MidiErrorCode::StackError, e.what());
+    }
+    m_error = MidiErrorCode::NoError;
+}
+
+void TMidiOutput::SendLongMessage(const std::uint8_t* data, std::uint16_t length)
+{
+    if (const std::string problem = sysexProblem(data, length); !problem.empty())
+        fail(MidiErrorCode::InvalidMessage, problem);
+    if (!m_open)
+        fail(MidiErrorCode::NotOpen, NotOpenText);
+
+    // The copy lives until the completion has run, or until this object goes
+    // if it goes first (the queued call is then dropped with its capture).
+    std::shared_ptr<std::uint8_t[]> buffer(new std::uint8_t[length]);
+    std::memcpy(buffer.get(), data, length);
+    try {
+        m_backend->send(buffer.get(), length);
+    } catch (const std::exception& e) {
+        fail(MidiErrorCode::StackError, e.what());
+    }
+    m_error = MidiErrorCode::NoError;
+
+    // The stack has taken the bytes; the buffer is released and the owner told
+    // on this object's (the GUI) thread, never inside the send.
+    ++m_pendingLong;
+    QMetaObject::invokeMethod(
+        this,
+        [this, buffer]() mutable {
+            buffer.reset();
+            --m_pendingLong;
+            emit Onmidioutput(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void TMidiOutput::SendEvent(const Event& event)
+{
+    if (!m_open)
+        fail(MidiErrorCode::NotOpen, NotOpenText);
+    if (event.sysex != nullptr)
+        SendLongMessage(event.sysex, event.sysexLength);
+    else
+        SendShortMessage(event.status, event.data1, event.data2);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "MidiBackend.h"
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Records every message it is handed, for unit tests and benchmarks. It can
+// be given any port list and told to fail opens, closes or sends. Recording
+// stays within storage reserved up front, so a send does not allocate until
+// that is used up.
+class MemoryMidiBackend : public MidiBackend
+{
+public:
+    explicit MemoryMidiBackend(std::vector<std::string> ports = {},
+                               std::size_t reservedMessages = 4096);
+
+    std::string apiName() const override { return "memory"; }
+    std::vector<std::string> portNames() override;
+    void open(int index) override;
+    void close() override;
+    bool isOpen() const override;
+    void send(const unsigned char* bytes, std::size_t size) override;
+
+    // Replaces the port list, as if ports came or went.
+    void setPorts(std::vector<std::string> ports);
+    // A non-empty text makes the next calls of that kind throw it.
+    void failOpen(std::string text);
+    void failClose(std::string text);
+    void failSends(std::string text);
+
+    // Every message sent so far, in order.
+    std::vector<std::vector<unsigned char>> messages() const;
+    std::size_t messageCount() const;
+    void clearMessages();
+    // The index of the last successful open.
+    int openedIndex() const;
+    int openCalls() const;
+    int closeCalls() const;
+    int sendCalls() const;
+    int portListCalls() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_ports;
+    std::string m_openFailure;
+    std::string m_closeFailure;
+    std::string m_sendFailure;
+    bool m_open = false;
+    int m_openedIndex = 0;
+    int m_openCalls = 0;
+    int m_closeCalls = 0;
+    int m_sendCalls = 0;
+    int m_portListCalls = 0;
+    std::vector<unsigned char> m_bytes;
+    std::vector<std::size_t> m_messageEnds;
+};

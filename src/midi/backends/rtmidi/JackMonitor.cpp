@@ -1,0 +1,117 @@
+#include "JackMonitor.h"
+
+#include "MidiLog.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+jack_client_t* jackClient(void* client)
+{
+    return static_cast<jack_client_t*>(client);
+}
+
+// libjack prints its complaints (no server, lost connection) on stderr by
+// default; they belong in the MIDI log.
+void routeJackMessages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        jack_set_error_function([](const char* text) { qCDebug(lcMidi) << "JACK:" << text; });
+        jack_set_info_function([](const char* text) { qCDebug(lcMidi) << "JACK:" << text; });
+    });
+}
+
+} // namespace
+
+JackMonitor::JackMonitor(std::string clientName) : m_clientName(std::move(clientName))
+{
+    routeJackMessages();
+}
+
+JackMonitor::~JackMonitor()
+{
+    if (m_client != nullptr)
+        jack_client_close(jackClient(m_client));
+}
+
+void JackMonitor::onShutdown(int, const char* reason, void* self)
+{
+    // Runs on a libjack thread: only flags the loss.
+    static_cast<JackMonitor*>(self)->m_alive.store(false, std::memory_order_release);
+    qCDebug(lcMidi) << "JACK server gone:" << reason;
+}
+
+bool JackMonitor::connect()
+{
+    if (alive())
+        return true;
+    if (m_client != nullptr) {
+        // The server this client belonged to has shut down.
+        jack_client_close(jackClient(m_client));
+        m_client = nullptr;
+    }
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(m_clientName.c_str(), JackNoStartServer, &status);
+    if (client == nullptr)
+        return false;
+    jack_on_info_shutdown(
+        client,
+        [](jack_status_t code, const char* reason, void* self) {
+            onShutdown(static_cast<int>(code), reason, self);
+        },
+        this);
+    m_client = client;
+    m_alive.store(true, std::memory_order_release);
+    return true;
+}
+
+std::uint32_t JackMonitor::periodFrames() const
+{
+    return alive() ? jack_get_buffer_size(jackClient(m_client)) : 0;
+}
+
+std::uint32_t JackMonitor::sampleRate() const
+{
+    return alive() ? jack_get_sample_rate(jackClient(m_client)) : 0;
+}
+
+std::size_t JackMonitor::midiBufferSize() const
+{
+    return alive() ? jack_port_type_get_buffer_size(jackClient(m_client), JACK_DEFAULT_MIDI_TYPE)
+                   : 0;
+}
+
+bool JackMonitor::waitCycles(int cycles)
+{
+    using namespace std::chrono;
+    if (!alive() || cycles <= 0)
+        return alive();
+    jack_client_t* client = jackClient(m_client);
+    const jack_nframes_t period = jack_get_buffer_size(client);
+    const jack_nframes_t rate = jack_get_sample_rate(client);
+    if (period == 0 || rate == 0)
+        return false;
+
+    const auto cycleTime = microseconds(std::int64_t(period) * 1'000'000 / rate);
+    // A loaded machine runs the cycles late; the bound only keeps a stalled
+    // server from holding the caller for long.
+    const auto deadline = steady_clock::now() + cycleTime * (cycles * 4) + milliseconds(50);
+    const auto pause = std::clamp<microseconds>(cycleTime / 4, microseconds(100), milliseconds(5));
+    const jack_nframes_t needed = period * static_cast<jack_nframes_t>(cycles);
+    const jack_nframes_t start = jack_last_frame_time(client);
+    while (alive()) {
+        if (jack_nframes_t(jack_last_frame_time(client) - start) >= needed)
+            return true;
+        if (steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(pause);
+    }
+    return false;
+}

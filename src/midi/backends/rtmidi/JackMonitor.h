@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A passive JACK client beside RtMidi's own: it is never activated and owns
+// no ports, so it stays out of the process graph. It tells whether the
+// server is still there (once it is gone RtMidi's sends vanish without an
+// error) and waits for the server to run cycles, which is what moves sent
+// messages out of RtMidi's queue.
+class JackMonitor
+{
+public:
+    explicit JackMonitor(std::string clientName);
+    ~JackMonitor();
+    JackMonitor(const JackMonitor&) = delete;
+    JackMonitor& operator=(const JackMonitor&) = delete;
+
+    // Connects unless connected to a live server; false when no server
+    // accepts the client. Does not start a server.
+    bool connect();
+    bool alive() const noexcept { return m_alive.load(std::memory_order_acquire); }
+
+    // Frames per cycle, sample rate and size of a MIDI port buffer of the
+    // connected server; 0 when not connected.
+    std::uint32_t periodFrames() const;
+    std::uint32_t sampleRate() const;
+    std::size_t midiBufferSize() const;
+
+    // Blocks until the server has run `cycles` more cycles; gives up when the
+    // server goes away or after a few times the time those cycles take.
+    // Returns whether the cycles ran.
+    bool waitCycles(int cycles);
+
+private:
+    static void onShutdown(int code, const char* reason, void* self);
+
+    std::string m_clientName;
+    void* m_client = nullptr;
+    std::atomic<bool> m_alive{false};
+};

@@ -1,0 +1,226 @@
+#include "RtMidiBackend.h"
+
+#include "CerrCapture.h"
+#include "JackMonitor.h"
+#include "MidiLog.h"
+#include "StablePortName.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include <unistd.h>
+
+namespace {
+
+// RtMidi's JACK queue is a 16 KiB ring that reports 16383 bytes free when
+// empty; a message and its 4-byte length must fit there, longer ones are
+// dropped without an error.
+constexpr std::size_t RtMidiJackQueueLimit = 16383 - 4;
+// Room a JACK MIDI port buffer needs besides the bytes of one event.
+constexpr std::size_t JackEventOverhead = 64;
+// Cycles to wait before a JACK port goes: one in which RtMidi's process
+// callback moves the queue into the port buffer, one for receivers that run
+// after it, one spare for a late cycle.
+constexpr int DrainCycles = 3;
+
+const char* const SequencerDevice = "/dev/snd/seq";
+
+} // namespace
+
+RtMidiBackend::RtMidiBackend(RtMidi::Api api) : m_api(api)
+{
+    if (api == RtMidi::UNIX_JACK) {
+        m_jack = std::make_unique<JackMonitor>(std::string(ClientName) + " monitor");
+        // Without a server there is nothing to list yet; not an error.
+        ensureStack();
+        return;
+    }
+    if (api == RtMidi::LINUX_ALSA && ::access(SequencerDevice, R_OK | W_OK) != 0) {
+        // Checked first: RtMidi would print its complaint before throwing.
+        throw MidiBackendError(std::string("ALSA sequencer ") + SequencerDevice + ": " +
+                               std::strerror(errno));
+    }
+    createOut();
+    m_maxMessageSize = std::numeric_limits<std::size_t>::max();
+}
+
+RtMidiBackend::~RtMidiBackend()
+{
+    try {
+        close();
+    } catch (const std::exception&) {
+        // Going away regardless.
+    }
+}
+
+std::string RtMidiBackend::apiName() const
+{
+    switch (m_api) {
+    case RtMidi::LINUX_ALSA: return "ALSA";
+    case RtMidi::UNIX_JACK: return "JACK";
+    default: return RtMidi::getApiDisplayName(m_api);
+    }
+}
+
+void RtMidiBackend::onRtMidiError(RtMidiError::Type type, const std::string& text, void* self)
+{
+    qCDebug(lcMidi) << "RtMidi:" << text.c_str();
+    if (type == RtMidiError::DEBUG_WARNING)
+        return;
+    auto* backend = static_cast<RtMidiBackend*>(self);
+    backend->m_rtMidiFailed = true;
+    backend->m_rtMidiError = text;
+}
+
+void RtMidiBackend::createOut()
+{
+    m_out.reset();
+    CerrCapture capture;
+    try {
+        m_out = std::make_unique<RtMidiOut>(m_api, ClientName);
+    } catch (const RtMidiError& e) {
+        qCDebug(lcMidi) << "RtMidi:" << capture.text().c_str();
+        throw MidiBackendError(e.getMessage());
+    }
+    if (const std::string text = capture.text(); !text.empty())
+        qCDebug(lcMidi) << "RtMidi:" << text.c_str();
+    if (m_out->getCurrentApi() != m_api) {
+        m_out.reset();
+        throw MidiBackendError("RtMidi was built without " + RtMidi::getApiDisplayName(m_api));
+    }
+    m_out->setErrorCallback(&RtMidiBackend::onRtMidiError, this);
+}
+
+bool RtMidiBackend::ensureStack()
+{
+    if (!m_jack)
+        return m_out != nullptr;
+    if (m_jack->alive() && m_out)
+        return true;
+    // A port of a server that has gone stays until it is closed.
+    if (m_open)
+        return false;
+    if (!m_jack->connect())
+        return false;
+    // A server (the first, or a new one after a shutdown): RtMidi's client
+    // belongs to none or to a dead one, so it is made anew.
+    createOut();
+    const std::size_t portBuffer = m_jack->midiBufferSize();
+    m_maxMessageSize = std::min(RtMidiJackQueueLimit,
+                                portBuffer > JackEventOverhead ? portBuffer - JackEventOverhead : 0);
+    return true;
+}
+
+std::vector<std::string> RtMidiBackend::portNames()
+{
+    std::vector<std::string> raw;
+    if (ensureStack()) {
+        try {
+            m_rtMidiFailed = false;
+            const unsigned count = m_out->getPortCount();
+            for (unsigned i = 0; i < count; ++i) {
+                // A port leaving between count and name comes back empty.
+                m_rtMidiFailed = false;
+                std::string name = m_out->getPortName(i);
+                if (!m_rtMidiFailed && !name.empty())
+                    raw.push_back(std::move(name));
+            }
+        } catch (const RtMidiError& e) {
+            throw MidiBackendError(e.getMessage());
+        }
+    }
+    m_rawNames = raw;
+    std::vector<std::string> names;
+    names.reserve(raw.size());
+    for (const std::string& name : raw)
+        names.push_back(stablePortName(name));
+    return names;
+}
+
+int RtMidiBackend::currentPosition(const std::string& rawName)
+{
+    const unsigned count = m_out->getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (m_out->getPortName(i) == rawName)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void RtMidiBackend::open(int index)
+{
+    if (m_open)
+        throw MidiBackendError("MIDI output port already open");
+    if (!ensureStack())
+        throw MidiBackendError(m_jack ? "JACK server not running" : "MIDI system not available");
+
+    m_rtMidiFailed = false;
+    try {
+        if (index == VirtualPort) {
+            m_out->openVirtualPort(PortName);
+        } else {
+            if (index < 0 || static_cast<std::size_t>(index) >= m_rawNames.size())
+                throw MidiBackendError("Invalid device ID");
+            const std::string rawName = m_rawNames[static_cast<std::size_t>(index)];
+            const int position = currentPosition(rawName);
+            if (position < 0)
+                throw MidiBackendError("MIDI output port " + stablePortName(rawName) + " has gone");
+            m_rtMidiFailed = false;
+            m_out->openPort(static_cast<unsigned>(position), PortName);
+        }
+    } catch (const RtMidiError& e) {
+        m_rtMidiFailed = true;
+        m_rtMidiError = e.getMessage();
+    }
+    if (m_rtMidiFailed) {
+        const std::string text = m_rtMidiError;
+        // Undo whatever was half set up (a registered but unconnected port).
+        m_out->closePort();
+        throw MidiBackendError(text);
+    }
+    m_open = true;
+}
+
+void RtMidiBackend::drain()
+{
+    if (m_open && m_jack && m_jack->alive() && !m_jack->waitCycles(DrainCycles))
+        qCDebug(lcMidi) << "JACK ran no cycles while closing; queued messages may be lost";
+}
+
+void RtMidiBackend::close()
+{
+    if (!m_open)
+        return;
+    // RtMidi's JACK port drops what is still queued when it goes.
+    drain();
+    try {
+        m_out->closePort();
+    } catch (const RtMidiError& e) {
+        qCDebug(lcMidi) << "RtMidi:" << e.what();
+    }
+    m_open = false;
+}
+
+void RtMidiBackend::send(const unsigned char* bytes, std::size_t size)
+{
+    if (!m_open) [[unlikely]]
+        throw MidiBackendError("MIDI Output device not open");
+    // RtMidi keeps queueing for a server that has gone, and once its queue is
+    // full it waits for space that never comes.
+    if (m_jack && !m_jack->alive()) [[unlikely]]
+        throw MidiBackendError("JACK server has shut down");
+    if (size > m_maxMessageSize) [[unlikely]]
+        throw MidiBackendError("MIDI message of " + std::to_string(size) +
+                               " bytes is longer than the " + std::to_string(m_maxMessageSize) +
+                               " bytes " + apiName() + " carries");
+    m_rtMidiFailed = false;
+    try {
+        m_out->sendMessage(bytes, size);
+    } catch (const RtMidiError& e) {
+        throw MidiBackendError(e.getMessage());
+    }
+    if (m_rtMidiFailed) [[unlikely]]
+        throw MidiBackendError(m_rtMidiError);
+}
