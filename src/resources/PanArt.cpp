@@ -2,6 +2,7 @@
 
 #include "SkinPalette.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -39,8 +40,21 @@ QImage PanArt::track(qreal devicePixelRatio)
 
     // L and R at the ends, centre notch above the slot: all engraved.
     const QColor engraving = SkinPalette::Engraving.darker(130);
-    engrave(p, LetterL, 1, 0, engraving);
-    engrave(p, LetterR, w - 4, 0, engraving);
+    if (devicePixelRatio >= 1.75) {
+        // Enough device pixels for real letters.
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(6);
+        font.setBold(true);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        p.setFont(font);
+        p.setPen(engraving);
+        p.drawText(QRectF(0.5, -0.6, 5, 6), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("L"));
+        p.drawText(QRectF(w - 5.5, -0.6, 5, 6), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("R"));
+    } else {
+        engrave(p, LetterL, 1, 0, engraving);
+        engrave(p, LetterR, w - 4, 0, engraving);
+    }
     p.fillRect(QRectF(17, 0, 1, 4), SkinPalette::Engraving);
     for (int x : {9, 26})
         p.fillRect(QRectF(x, 2, 1, 2), engraving.darker(140));

@@ -276,8 +276,8 @@ QImage TBitCheckBox::shownCell() const
     shown.setDevicePixelRatio(image.devicePixelRatio());
     shown.fill(m_color);
     QPainter p(&shown);
-    p.drawImage(QRect(0, 0, cellWidth, image.height()), glyph.keyed,
-                QRect(cell * cellWidth, 0, cellWidth, image.height()));
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(cellWidth, image.height()) / image.devicePixelRatio()),
+                glyph.keyed, QRectF(cell * cellWidth, 0, cellWidth, image.height()));
     return shown;
 }
 
@@ -365,6 +365,15 @@ void TBitCheckBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TBitCheckBox::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 bool TBitCheckBox::event(QEvent* event)
