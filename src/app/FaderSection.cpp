@@ -1,18 +1,40 @@
 #include "FaderSection.h"
 
+#include "FaderPopupMenu.h"
+#include "MixerConsole.h"
 #include "MixerModel.h"
+#include "TCtrlBox.h"
+#include "TLabelBox.h"
+#include "TValBox.h"
 #include "StatusLine.h"
 #include "StatusTexts.h"
 #include "StripOutput.h"
 #include "TQXEdit.h"
 #include "TQXSlider.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
 namespace {
 constexpr int Pitch = 40;
 } // namespace
 
-FaderSection::FaderSection(ConsoleContext context, QWidget* panel) : QObject(panel), m_ctx(context)
+FaderSection::FaderSection(ConsoleContext context, QWidget* panel)
+    : QObject(panel), m_ctx(context), m_popup(new FaderPopupMenu(panel))
 {
+    connect(m_popup->Controller1, &QAction::triggered, this, &FaderSection::Controller1Click);
+    connect(m_popup->ProgramChange1, &QAction::triggered, this, &FaderSection::ProgramChange1Click);
+    connect(m_popup->SetControllerNumber1, &QAction::triggered, this,
+            &FaderSection::SetControllerNumber1Click);
+    for (int k = 1; k <= 16; ++k)
+        connect(m_popup->channelItems[std::size_t(k - 1)], &QAction::triggered, this,
+                [this, k] { MidiChannelClick(k); });
+    connect(m_popup->ChannelLabel1, &QAction::triggered, this, &FaderSection::ChannelLabel1Click);
+    connect(m_popup->SetMax1, &QAction::triggered, this, &FaderSection::SetMax1Click);
+    connect(m_popup->SetMin1, &QAction::triggered, this, &FaderSection::SetMin1Click);
+
     for (int s = 0; s < StripCount; ++s) {
         auto* d = new TQXEdit(panel);
         d->setObjectName(QStringLiteral("D%1").arg(s));
@@ -29,6 +51,11 @@ FaderSection::FaderSection(ConsoleContext context, QWidget* panel) : QObject(pan
         f->setAccessibleName(QStringLiteral("Fader %1").arg(s + 1));
         connect(f, &TQXSlider::OnValueChanging, this, &FaderSection::FaderScroll);
         connect(f, &TQXSlider::OnValueChanged, this, &FaderSection::FaderScroll);
+        f->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(f, &QWidget::customContextMenuRequested, this, [this, f](const QPoint& pos) {
+            FaderPopupMenuPopup(f);
+            m_popup->popup(f->mapToGlobal(pos));
+        });
         m_faders[std::size_t(s)] = f;
     }
 }
@@ -131,4 +158,127 @@ void FaderSection::updateControls(int selector)
         if (r.Muted == 0)
             m_ctx.output.send(r.FaderSendType, r.MidiChannel, r.FaderController, f->CurrentValue());
     }
+}
+
+void FaderSection::FaderPopupMenuPopup(TQXSlider* p)
+{
+    m_popup->Tag = p->tag();
+    m_ctx.status.show(QStringLiteral("Fader Settings"));
+}
+
+TQXSlider* FaderSection::popupFader() const
+{
+    return m_faders[std::size_t(std::clamp(m_popup->Tag, 0, StripCount - 1))];
+}
+
+void FaderSection::Controller1Click()
+{
+    MixerModel& m = m_ctx.model;
+    m.GetFaderX(m_popup->Tag);
+    if (m.CurrentStrip.FaderSendType != ControlChangeStatus) {
+        m.CurrentStrip.FaderSendType = ControlChangeStatus;
+        m.CurrentStrip.FaderController = m.CurrentStrip.SavedFaderController;
+        m_popup->SetControllerNumber1->setEnabled(true);
+    }
+    m.PutFaderX(m_popup->Tag);
+}
+
+void FaderSection::ProgramChange1Click()
+{
+    MixerModel& m = m_ctx.model;
+    m.GetFaderX(m_popup->Tag);
+    if (m.CurrentStrip.FaderSendType != ProgramChangeStatus) {
+        m.CurrentStrip.SavedFaderController = m.CurrentStrip.FaderController;
+        m.CurrentStrip.FaderSendType = ProgramChangeStatus;
+        m_popup->SetControllerNumber1->setEnabled(false);
+    }
+    m.PutFaderX(m_popup->Tag);
+}
+
+void FaderSection::MidiChannelClick(int k)
+{
+    MixerModel& m = m_ctx.model;
+    m.GetFaderX(m_popup->Tag);
+    m.CurrentStrip.MidiChannel = k - 1;
+    m.PutFaderX(m_popup->Tag);
+}
+
+QPoint FaderSection::popupPosition(int strip) const
+{
+    const QPoint origin = m_ctx.console.windowOrigin();
+    return {origin.x() + 16 + 40 * strip, origin.y() + 384 + 150};
+}
+
+void FaderSection::SetControllerNumber1Click()
+{
+    const int t = m_popup->Tag;
+    m_ctx.model.GetFaderX(t);
+    TCtrlBox box(m_ctx.console.popupOwner(), m_ctx.model, QStringLiteral("Fader"), 0, t);
+    box.move(popupPosition(t));
+    box.Label1->setText(QStringLiteral("Controller for Fader: %1").arg(t + 1));
+    box.SpinEdit1->setValue(m_ctx.model.CurrentStrip.FaderController);
+    box.exec();
+}
+
+void FaderSection::ChannelLabel1Click()
+{
+    const int t = m_popup->Tag;
+    TLabelBox box(m_ctx.console.popupOwner(), m_ctx.model, t, [this] { m_ctx.console.FaderHintsUpdate(); });
+    box.move(popupPosition(t));
+    box.Label1->setText(QStringLiteral("Label for Fader: %1").arg(t + 1));
+    box.Edit1->setText(m_ctx.model.ChannelLabels[std::size_t(std::clamp(t, 0, StripCount - 1))]);
+    box.exec();
+}
+
+void FaderSection::setLimit(bool maximum)
+{
+    const int t = m_popup->Tag;
+    TQXSlider* p = popupFader();
+    TValBox box(m_ctx.console.popupOwner());
+    box.move(popupPosition(t));
+    box.Label1->setText((maximum ? QStringLiteral("Max Value for Fader: %1")
+                                 : QStringLiteral("Min Value for Fader: %1"))
+                            .arg(t + 1));
+    box.SpinEdit1->setValue(maximum ? p->MaximumValue() : p->MinimumValue());
+    box.exec();
+    if (maximum)
+        p->setMaximumValue(box.SpinEdit1->value());
+    else
+        p->setMinimumValue(box.SpinEdit1->value());
+}
+
+void FaderSection::SetMax1Click()
+{
+    setLimit(true);
+}
+
+void FaderSection::SetMin1Click()
+{
+    setLimit(false);
+}
+
+void FaderSection::ResetFaderValues1Click()
+{
+    m_ctx.console.ResetValuesToDefault(3);
+    m_ctx.console.UpdateControls(3);
+    m_ctx.status.show(QStringLiteral("Default Fader Positions"));
+}
+
+void FaderSection::SendFaderValues1Click()
+{
+    m_ctx.console.UpdateControls(3);
+    m_ctx.status.show(QStringLiteral("Send finished (Fader)"));
+}
+
+void FaderSection::ResetMidiChannels1Click()
+{
+    m_ctx.console.ResetValuesToDefault(5);
+    m_ctx.status.show(QStringLiteral("Default Midi Channels"));
+}
+
+void FaderSection::ResetLabels1Click()
+{
+    m_ctx.model.FaderHintsInit();
+    m_ctx.console.FaderHintsUpdate();
+    m_ctx.status.show(QStringLiteral("Default Labels"));
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class FaderPopupMenu;
 class TQXEdit;
 class TQXSlider;
 class QWidget;
@@ -37,10 +38,33 @@ public:
     void resetControls(int selector) override;
     void updateControls(int selector) override;
 
+    // Popup of the fader p (strip = p's Tag).
+    FaderPopupMenu* popupMenu() const { return m_popup; }
+    void FaderPopupMenuPopup(TQXSlider* p);
+    void Controller1Click();
+    void ProgramChange1Click();
+    void MidiChannelClick(int k); // item "k", 1..16
+    void SetControllerNumber1Click();
+    void ChannelLabel1Click();
+    void SetMax1Click();
+    void SetMin1Click();
+
+    // Main menu commands.
+    void ResetFaderValues1Click();
+    void SendFaderValues1Click();
+    void ResetMidiChannels1Click();
+    void ResetLabels1Click();
+
+    // Screen position of the popups for strip t.
+    QPoint popupPosition(int strip) const;
+
 private:
     void sendCurrent();
+    TQXSlider* popupFader() const;
+    void setLimit(bool maximum);
 
     ConsoleContext m_ctx;
     std::array<TQXSlider*, StripCount> m_faders{};
     std::array<TQXEdit*, StripCount> m_displays{};
+    FaderPopupMenu* m_popup = nullptr;
 };

@@ -75,8 +75,19 @@ TForm1::TForm1(ConsoleOptions options)
     m_names = new StripNameSection(m_panel);
     m_sections = {m_knobs, m_faders, m_groups};
 
-    connect(m_menu->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    connect(m_menu->StayonTop1, &QAction::triggered, this, &TForm1::StayonTop1Click);
+    wireMenu();
+}
+
+void TForm1::wireMenu()
+{
+    const MainMenu& m = *m_menu;
+    connect(m.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(m.StayonTop1, &QAction::triggered, this, &TForm1::StayonTop1Click);
+    connect(m.ResetFaderValues1, &QAction::triggered, m_faders, &FaderSection::ResetFaderValues1Click);
+    connect(m.SendFaderValues1, &QAction::triggered, m_faders, &FaderSection::SendFaderValues1Click);
+    connect(m.ResetMidiChannels1, &QAction::triggered, m_faders, &FaderSection::ResetMidiChannels1Click);
+    connect(m.ResetLabels1, &QAction::triggered, m_faders, &FaderSection::ResetLabels1Click);
+    connect(m.ResetGroupValues1, &QAction::triggered, m_groups, &GroupSection::ResetAll1Click);
 }
 
 TForm1::~TForm1()
@@ -194,6 +205,8 @@ void TForm1::OpenDevs()
         if (MidiOutput1->OpenDevice())
             return;
     }
+    MidiOutText->setString_(QStringLiteral("No output"));
+    MidiOutText->setToolTip(QStringLiteral("No MIDI output could be opened"));
     m_status.show(QStringLiteral("No MIDI output could be opened: nothing will be sent"));
 }
 

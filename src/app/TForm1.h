@@ -80,6 +80,7 @@ protected:
 
 private:
     void FormClose();
+    void wireMenu();
     void selectOutput();
     void useVirtualPort(const QString& why);
     void warn(const QString& caption, const QString& text);

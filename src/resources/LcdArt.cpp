@@ -26,8 +26,17 @@ void paintGlass(QPainter& p, const QRectF& r)
 
 void paintText(QPainter& p, const QRectF& r, const QString& text, Face face)
 {
-    const qreal pixel = face == Face::Numeric ? r.height() - 6 : r.height() - 5;
-    const QFont font = face == Face::Numeric ? LcdFonts::numeric(pixel) : LcdFonts::text(pixel);
+    // Numbers get three digit cells (0..127 and "---"); text as many as fit.
+    qreal pixel = face == Face::Numeric ? r.height() - 6 : r.height() - 5;
+    QFont font = face == Face::Numeric ? LcdFonts::numeric(pixel) : LcdFonts::text(pixel);
+    if (face == Face::Numeric) {
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('8'));
+        const qreal fit = (r.width() - 5) / 3.0;
+        if (advance > fit) {
+            pixel = qMax<qreal>(6, pixel * fit / advance);
+            font = LcdFonts::numeric(pixel);
+        }
+    }
     const QFontMetricsF fm(font);
     const QChar ghostChar = face == Face::Numeric ? QLatin1Char('8') : QLatin1Char('~');
     const QRectF inner = r.adjusted(2, 0, -2, 0);

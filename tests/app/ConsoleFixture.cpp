@@ -1,0 +1,57 @@
+#include "ConsoleFixture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+void ConsoleFixture::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+}
+
+void ConsoleFixture::TearDown()
+{
+    if (m_form)
+        m_form->close();
+    m_form.reset();
+}
+
+QString ConsoleFixture::settingsFile() const
+{
+    return m_dir.filePath(QStringLiteral("Tarnovelle.conf"));
+}
+
+void ConsoleFixture::start(std::vector<std::string> ports)
+{
+    auto backend = std::make_unique<MemoryMidiBackend>(std::move(ports));
+    m_midi = backend.get();
+    ConsoleOptions options;
+    options.backend = std::move(backend);
+    options.settingsFile = settingsFile();
+    options.splash = false;
+    options.warn = [this](const QString& c, const QString& t) { m_warnings.emplace_back(c, t); };
+    m_form = std::make_unique<TForm1>(std::move(options));
+    m_form->FormCreate();
+    m_form->show();
+}
+
+void ConsoleFixture::restart(std::vector<std::string> ports)
+{
+    if (m_form)
+        m_form->close();
+    m_form.reset();
+    start(std::move(ports));
+}
+
+void ConsoleFixture::onNextModal(std::function<void(QWidget*)> action)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            action(w);
+        }
+    });
+    poll->start();
+}

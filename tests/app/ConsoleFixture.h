@@ -1,0 +1,44 @@
+#pragma once
+
+#include "MemoryMidiBackend.h"
+#include "QtPrinters.h"
+#include "TForm1.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+using ByteList = std::vector<Bytes>;
+
+// A started console on an in-memory MIDI port with its own settings file;
+// warnings are recorded instead of shown.
+class ConsoleFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds and starts the console (FormCreate without the splash wait).
+    void start(std::vector<std::string> ports = {"Test Synth"});
+    // Reopens a console on the same settings file, as a restart does.
+    void restart(std::vector<std::string> ports = {"Test Synth"});
+
+    QString settingsFile() const;
+    ByteList sent() const { return m_midi->messages(); }
+    void clearSent() { m_midi->clearMessages(); }
+    QString statusText() const { return m_form->status().text(); }
+    StripSettings& strip(int s) { return m_form->model().Strips[std::size_t(s)]; }
+
+    // Runs `action` on the next modal popup once it is showing.
+    static void onNextModal(std::function<void(QWidget*)> action);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm1> m_form;
+    MemoryMidiBackend* m_midi = nullptr;
+    std::vector<std::pair<QString, QString>> m_warnings;
+};
