@@ -76,6 +76,13 @@ TEST_F(KnobTest, PressSetsTheValueFromThePointersDirection)
     }
 }
 
+TEST_F(KnobTest, ReleaseAloneSetsTheValueFromTheReleasePoint)
+{
+    QTest::mouseRelease(knob.get(), Qt::LeftButton, {}, QPoint(17, 9));
+    EXPECT_EQ(seen, std::vector<int>{105});
+    EXPECT_EQ(knob->indicatorColour(), White);
+}
+
 TEST_F(KnobTest, DragRaisesTheEventOnEveryMoveChangedOrNot)
 {
     QTest::mousePress(knob.get(), Qt::LeftButton, {}, QPoint(9, 2));
