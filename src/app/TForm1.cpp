@@ -8,6 +8,8 @@
 #include "LcdFonts.h"
 #include "MainMenu.h"
 #include "MidiBackendFactory.h"
+#include "OscillatorSection.h"
+#include "PanMuteSoloSection.h"
 #include "StripNameSection.h"
 #include "StripOutput.h"
 #include "TLoadBox.h"
@@ -73,7 +75,9 @@ TForm1::TForm1(ConsoleOptions options)
     m_groups = new GroupSection(ctx, m_panel);
     m_knobs = new KnobSection(ctx, m_panel);
     m_names = new StripNameSection(m_panel);
-    m_sections = {m_knobs, m_faders, m_groups};
+    m_channels = new PanMuteSoloSection(ctx, m_panel);
+    m_oscillators = new OscillatorSection(m_panel);
+    m_sections = {m_knobs, m_faders, m_groups, m_channels};
 
     wireMenu();
 }

@@ -17,6 +17,8 @@ class FaderSection;
 class GroupSection;
 class KnobSection;
 class MainMenu;
+class OscillatorSection;
+class PanMuteSoloSection;
 class StripNameSection;
 class StripOutput;
 class StripSection;
@@ -65,6 +67,8 @@ public:
     GroupSection* groups() const { return m_groups; }
     KnobSection* knobs() const { return m_knobs; }
     StripNameSection* names() const { return m_names; }
+    PanMuteSoloSection* channels() const { return m_channels; }
+    OscillatorSection* oscillators() const { return m_oscillators; }
     ConsolePanel* panel() const { return m_panel; }
     TQXEdit* MidiOutText = nullptr;
 
@@ -97,6 +101,8 @@ private:
     GroupSection* m_groups = nullptr;
     KnobSection* m_knobs = nullptr;
     StripNameSection* m_names = nullptr;
+    PanMuteSoloSection* m_channels = nullptr;
+    OscillatorSection* m_oscillators = nullptr;
     std::vector<StripSection*> m_sections;
     bool m_closed = false;
 };

@@ -1,6 +1,8 @@
 #include "KnobSection.h"
 
+#include "StripControlFactory.h"
 #include "TQXEdit.h"
+#include "TXSpinSlider.h"
 
 int KnobSection::rowTop(int row)
 {
@@ -13,6 +15,10 @@ KnobSection::KnobSection(ConsoleContext context, QWidget* panel) : QObject(panel
     for (int k = 0; k < KnobCount; ++k) {
         const int strip = k % StripCount;
         const int row = knobRowOfTag(k);
+        TXSpinSlider* knob = StripControlFactory::createKnob(k, panel);
+        knob->move(23 + 40 * strip, rowTop(row));
+        m_knobs[std::size_t(k)] = knob;
+
         auto* d = new TQXEdit(panel);
         d->setObjectName(QStringLiteral("KnobL%1").arg(k));
         d->setGeometry(18 + 40 * strip, rowTop(row) + 19, 30, 17);

@@ -9,6 +9,7 @@
 #include <array>
 
 class TQXEdit;
+class TXSpinSlider;
 class QWidget;
 
 // The four knob rows of every strip and their displays.
@@ -19,6 +20,7 @@ public:
     KnobSection(ConsoleContext context, QWidget* panel);
 
     TQXEdit* display(int knob) const { return m_displays[std::size_t(knob)]; }
+    TXSpinSlider* knob(int tag) const { return m_knobs[std::size_t(tag)]; }
 
     void updateControls(int selector) override;
 
@@ -27,5 +29,6 @@ public:
 
 private:
     ConsoleContext m_ctx;
+    std::array<TXSpinSlider*, KnobCount> m_knobs{};
     std::array<TQXEdit*, KnobCount> m_displays{};
 };

@@ -58,7 +58,8 @@ void paintText(QPainter& p, const QRectF& r, const QString& text, Face face)
         const QString lit = text.right(cells);
         p.drawText(QPointF(right - fm.horizontalAdvance(lit), baseline), lit);
     } else {
-        const QString lit = text.left(cells).toUpper();
+        // A space is narrow in the segment faces; '!' is their blank cell.
+        const QString lit = text.left(cells).toUpper().replace(QLatin1Char(' '), QLatin1Char('!'));
         p.drawText(QPointF(right - fm.horizontalAdvance(ghost), baseline), lit);
     }
     p.restore();

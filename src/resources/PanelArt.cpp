@@ -71,7 +71,6 @@ void paint(QPainter& p)
         engrave(p, QRectF(cx, 57, 37, 10), QString::number(s + 1), 9);
         engrave(p, QRectF(cx, 67, 37, 10), QStringLiteral("Knobs"), 6.5);
         engrave(p, QRectF(cx, 231, 37, 10), QStringLiteral("Grp"));
-        engrave(p, QRectF(cx, 274, 37, 12), QStringLiteral("Mute"));
         engrave(p, QRectF(cx, 338, 37, 12), QStringLiteral("Pan"));
         engrave(p, QRectF(cx, 566, 37, 10), QStringLiteral("Name"), 6.5);
     }
