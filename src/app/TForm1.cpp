@@ -3,6 +3,8 @@
 #include "ConsolePanel.h"
 #include "EmidioutputError.h"
 #include "FaderSection.h"
+#include "FileCommands.h"
+#include "GlobalCommands.h"
 #include "GroupSection.h"
 #include "KnobSection.h"
 #include "LcdFonts.h"
@@ -11,6 +13,9 @@
 #include "OscillatorSection.h"
 #include "PanMuteSoloSection.h"
 #include "StripNameSection.h"
+#include "TRangeSlider.h"
+#include "TXSpinSlider.h"
+#include "TQXSlider.h"
 #include "StripOutput.h"
 #include "TLoadBox.h"
 #include "TMidiOutput.h"
@@ -78,6 +83,8 @@ TForm1::TForm1(ConsoleOptions options)
     m_channels = new PanMuteSoloSection(ctx, m_panel);
     m_oscillators = new OscillatorSection(m_panel);
     m_sections = {m_knobs, m_faders, m_groups, m_channels};
+    m_files = new FileCommands(ctx, *this, m_menu->Save1, this);
+    m_globals = new GlobalCommands(ctx, this);
 
     wireMenu();
 }
@@ -92,6 +99,20 @@ void TForm1::wireMenu()
     connect(m.ResetMidiChannels1, &QAction::triggered, m_faders, &FaderSection::ResetMidiChannels1Click);
     connect(m.ResetLabels1, &QAction::triggered, m_faders, &FaderSection::ResetLabels1Click);
     connect(m.ResetGroupValues1, &QAction::triggered, m_groups, &GroupSection::ResetAll1Click);
+    connect(m.ResetKnobValues1, &QAction::triggered, m_knobs, &KnobSection::ResetKnobValues1Click);
+    connect(m.SendKnobValues1, &QAction::triggered, m_knobs, &KnobSection::SendKnobValues1Click);
+    connect(m.CenterPanning1, &QAction::triggered, m_channels, &PanMuteSoloSection::CenterPanning1Click);
+    connect(m.SendPanValues1, &QAction::triggered, m_channels, &PanMuteSoloSection::SendPanValues1Click);
+    connect(m.Muteall1, &QAction::triggered, m_channels, &PanMuteSoloSection::Muteall1Click);
+    connect(m.Unmuteall1, &QAction::triggered, m_channels, &PanMuteSoloSection::Unmuteall1Click);
+    connect(m.MidiReset1, &QAction::triggered, m_globals, &GlobalCommands::MidiReset1Click);
+    connect(m.Panic1, &QAction::triggered, m_globals, &GlobalCommands::Panic1Click);
+    connect(m.SendallValues1, &QAction::triggered, m_globals, &GlobalCommands::SendallValues1Click);
+    connect(m.GSReset1, &QAction::triggered, m_globals, &GlobalCommands::GSReset1Click);
+    connect(m.New1, &QAction::triggered, m_files, &FileCommands::New1Click);
+    connect(m.Open1, &QAction::triggered, m_files, &FileCommands::Open1Click);
+    connect(m.Save1, &QAction::triggered, m_files, &FileCommands::Save1Click);
+    connect(m.SaveAs1, &QAction::triggered, m_files, &FileCommands::SaveAs1Click);
 }
 
 TForm1::~TForm1()
@@ -147,7 +168,7 @@ void TForm1::startupWork()
     if (SettingsVersion == ConsoleSettings::CurrentVersion) {
         const ConsoleSettings::Values v = m_settings.read(defaults);
         move(v.windowLeft, v.windowTop);
-        initialDirectory = v.lastDir;
+        m_initialDirectory = v.lastDir;
         LastDirectory = v.lastDir;
         if (v.stayOnTop)
             setStayOnTop(true);
@@ -308,4 +329,42 @@ void TForm1::FormClose()
     if (!m_settings.writeOnClose(v))
         qWarning("%s", qPrintable(m_settings.lastError()));
     CloseDevs();
+}
+
+MixerSetup TForm1::captureSetup() const
+{
+    MixerSetup setup;
+    setup.Strips = m_model.Strips;
+    setup.EffectSettings = m_model.EffectSettings;
+    setup.ChannelLabels = m_model.ChannelLabels;
+    for (int s = 0; s < StripCount; ++s) {
+        const TQXSlider* f = m_faders->fader(s);
+        setup.faderLimits[std::size_t(s)] = {f->MaximumValue(), f->MinimumValue()};
+        setup.stripNames[std::size_t(s)] = m_names->name(s);
+    }
+    for (int k = 0; k < KnobCount; ++k) {
+        const TXSpinSlider* knob = m_knobs->knob(k);
+        setup.knobLimits[std::size_t(k)] = {knob->Min(), knob->Max()};
+    }
+    return setup;
+}
+
+void TForm1::applySetup(const MixerSetup& setup)
+{
+    m_model.Strips = setup.Strips;
+    m_model.EffectSettings = setup.EffectSettings;
+    m_model.ChannelLabels = setup.ChannelLabels;
+    for (int s = 0; s < StripCount; ++s) {
+        TQXSlider* f = m_faders->fader(s);
+        const MixerSetup::FaderLimits& l = setup.faderLimits[std::size_t(s)];
+        f->setMaximumValue(l.MaximumValue);
+        f->setMinimumValue(l.MinimumValue);
+        m_names->setName(s, setup.stripNames[std::size_t(s)]);
+    }
+    for (int k = 0; k < KnobCount; ++k) {
+        TXSpinSlider* knob = m_knobs->knob(k);
+        knob->setMin(setup.knobLimits[std::size_t(k)].Min);
+        knob->setMax(setup.knobLimits[std::size_t(k)].Max);
+    }
+    FaderHintsUpdate();
 }

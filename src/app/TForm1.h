@@ -4,6 +4,7 @@
 #include "ConsoleOptions.h"
 #include "ConsoleSettings.h"
 #include "MixerConsole.h"
+#include "MixerFileHost.h"
 #include "MixerModel.h"
 #include "StatusLine.h"
 
@@ -14,6 +15,8 @@
 
 class ConsolePanel;
 class FaderSection;
+class FileCommands;
+class GlobalCommands;
 class GroupSection;
 class KnobSection;
 class MainMenu;
@@ -28,7 +31,7 @@ class TQXEdit;
 // The main window: composes the panel, the menu, the status line and the
 // strip sections around one mixer model and one MIDI output, and runs the
 // start-up and close sequences.
-class TForm1 : public QMainWindow, public MixerConsole
+class TForm1 : public QMainWindow, public MixerConsole, public MixerFileHost
 {
     Q_OBJECT
 public:
@@ -50,6 +53,13 @@ public:
     QWidget* popupOwner() override { return this; }
     QPoint windowOrigin() const override { return frameGeometry().topLeft(); }
 
+    // The whole setup as the controls and the model hold it, and back.
+    MixerSetup captureSetup() const override;
+    void applySetup(const MixerSetup& setup) override;
+    QString lastDirectory() const override { return LastDirectory; }
+    void setLastDirectory(const QString& folder) override { LastDirectory = folder; }
+    QString initialDirectory() const override { return m_initialDirectory; }
+
     void OpenDevs();
     void CloseDevs();
     void StayonTop1Click();
@@ -69,6 +79,8 @@ public:
     StripNameSection* names() const { return m_names; }
     PanMuteSoloSection* channels() const { return m_channels; }
     OscillatorSection* oscillators() const { return m_oscillators; }
+    FileCommands* files() const { return m_files; }
+    GlobalCommands* globals() const { return m_globals; }
     ConsolePanel* panel() const { return m_panel; }
     TQXEdit* MidiOutText = nullptr;
 
@@ -76,8 +88,6 @@ public:
     int SelectedMidiOutput = 0;
     int SettingsVersion = 0;
     QString LastDirectory;
-    // The folder the open and save dialogs start in.
-    QString initialDirectory;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +113,10 @@ private:
     StripNameSection* m_names = nullptr;
     PanMuteSoloSection* m_channels = nullptr;
     OscillatorSection* m_oscillators = nullptr;
+    FileCommands* m_files = nullptr;
+    GlobalCommands* m_globals = nullptr;
+    // The folder the open and save dialogs start in.
+    QString m_initialDirectory;
     std::vector<StripSection*> m_sections;
     bool m_closed = false;
 };

@@ -1,4 +1,5 @@
 #include "ConsoleStyle.h"
+#include "FileCommands.h"
 #include "LcdFonts.h"
 #include "TForm1.h"
 
@@ -20,5 +21,10 @@ int main(int argc, char** argv)
     TForm1 form(std::move(options));
     form.FormCreate();
     form.show();
+    // `zpktarn FILE` opens FILE as Open does, for the command line and the
+    // file type's association.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        form.files()->openPath(args.at(1));
     return QApplication::exec();
 }

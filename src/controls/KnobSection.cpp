@@ -31,3 +31,6 @@ void KnobSection::updateControls(int /*selector*/)
 {
     // The knobs themselves arrive with the knob widgets.
 }
+
+void KnobSection::ResetKnobValues1Click() {}
+void KnobSection::SendKnobValues1Click() {}

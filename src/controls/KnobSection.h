@@ -24,6 +24,10 @@ public:
 
     void updateControls(int selector) override;
 
+    // Main menu commands.
+    void ResetKnobValues1Click();
+    void SendKnobValues1Click();
+
     // Top of knob row 1..4 in the panel (row 1 lowest).
     static int rowTop(int row);
 

@@ -23,3 +23,8 @@ PanMuteSoloSection::PanMuteSoloSection(ConsoleContext context, QWidget* panel)
 void PanMuteSoloSection::updateControls(int /*selector*/)
 {
 }
+
+void PanMuteSoloSection::CenterPanning1Click() {}
+void PanMuteSoloSection::SendPanValues1Click() {}
+void PanMuteSoloSection::Muteall1Click() {}
+void PanMuteSoloSection::Unmuteall1Click() {}

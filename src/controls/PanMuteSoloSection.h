@@ -25,6 +25,12 @@ public:
 
     void updateControls(int selector) override;
 
+    // Main menu commands.
+    void CenterPanning1Click();
+    void SendPanValues1Click();
+    void Muteall1Click();
+    void Unmuteall1Click();
+
 private:
     ConsoleContext m_ctx;
     std::array<TRangeSlider*, StripCount> m_pans{};

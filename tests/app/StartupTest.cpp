@@ -46,7 +46,7 @@ TEST_F(StartupTest, StoredSettingsWinOverTheScan)
     start({"ZPK64XL MIDI Play", "A", "B"});
     EXPECT_EQ(m_form->SelectedMidiOutput, 2);
     EXPECT_EQ(m_form->MidiOutput1->ProductName(), "B");
-    EXPECT_EQ(m_form->initialDirectory, "/music/sets/");
+    EXPECT_EQ(m_form->initialDirectory(), "/music/sets/");
     EXPECT_EQ(m_form->pos(), QPoint(44, 33));
 }
 
