@@ -1,0 +1,178 @@
+#include "GuiSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+const QString DumpPort = QStringLiteral("tarn-dump:input");
+}
+
+GuiSession::GuiSession() = default;
+
+GuiSession::~GuiSession()
+{
+    // Program first (it closes its port), then the server, then the rest.
+    m_app.reset();
+    if (m_server)
+        m_server->stop();
+    m_dump.reset();
+    m_xvfb.reset();
+    m_server.reset();
+}
+
+QString GuiSession::tool(const QString& program, const QStringList& arguments, bool* ok)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    const bool done = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    if (!done)
+        m_error = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(" failed: ") +
+                  QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool GuiSession::xdo(const QStringList& arguments)
+{
+    bool ok = false;
+    tool(QStringLiteral("xdotool"), arguments, &ok);
+    return ok;
+}
+
+bool GuiSession::start(const QStringList& arguments)
+{
+    // A private X server on a free display.
+    m_xvfb = std::make_unique<ProcessGuard>(
+        QStringLiteral("Xvfb"),
+        QStringList{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!m_xvfb->start()) {
+        m_error = m_xvfb->errorText();
+        return false;
+    }
+    static const QRegularExpression number(QStringLiteral("^(\\d+)\\s*$"), QRegularExpression::MultilineOption);
+    if (!m_xvfb->waitForOutput([](const QString& out) { return number.match(out).hasMatch(); })) {
+        m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb->output();
+        return false;
+    }
+    m_display = QLatin1Char(':') + number.match(m_xvfb->output()).captured(1);
+
+    m_server = std::make_unique<JackServer>();
+    if (!m_server->start()) {
+        m_error = m_server->errorText();
+        return false;
+    }
+    m_dump = std::make_unique<ProcessGuard>(QStringLiteral("jack_midi_dump"), QStringList{"tarn-dump"},
+                                            m_server->environment());
+    if (!m_dump->start() || !m_server->waitForPort(DumpPort)) {
+        m_error = QStringLiteral("jack_midi_dump did not start: ") + m_server->errorText();
+        return false;
+    }
+
+    // Stored settings of this release with an output index that does not
+    // exist: the console falls back to its own virtual port.
+    QDir(m_config.path()).mkpath(QStringLiteral("Brisk"));
+    QFile conf(m_config.filePath(QStringLiteral("Brisk/Tarnovelle.conf")));
+    if (!conf.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("cannot write settings");
+        return false;
+    }
+    conf.write("[General]\nVersion=220199060\nselectedMidiOutput=99\nmidiApi=jack\nWindowLeft=0\nWindowTop=0\n");
+    conf.close();
+
+    QProcessEnvironment env = m_server->environment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+    env.insert(QStringLiteral("TARNOVELLE_MIDI_API"), QStringLiteral("jack"));
+    m_app = std::make_unique<ProcessGuard>(QStringLiteral(TARN_ZPKTARN), arguments, env);
+    if (!m_app->start()) {
+        m_error = m_app->errorText();
+        return false;
+    }
+    const QString ours = m_server->waitForPortMatching(QRegularExpression(QStringLiteral("Tarnovelle Out$")));
+    if (ours.isEmpty() || !m_server->connectPorts(ours, DumpPort)) {
+        m_error = QStringLiteral("the console's port did not appear: ") + m_server->errorText() + m_app->output();
+        return false;
+    }
+
+    // The main window appears once the splash has done its work.
+    bool ok = false;
+    const QString ids = tool(QStringLiteral("xdotool"),
+                             {"search", "--sync", "--onlyvisible", "--name", "ZPK64 Tarnovelle"}, &ok);
+    if (!ok || ids.trimmed().isEmpty())
+        return false;
+    m_window = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).last().trimmed();
+    // The menu bar's height: the window is 595 panel pixels plus menu and status bar.
+    const QString geometry = tool(QStringLiteral("xwininfo"), {"-id", m_window});
+    static const QRegularExpression height(QStringLiteral("Height:\\s+(\\d+)"));
+    const int h = height.match(geometry).captured(1).toInt();
+    m_menuHeight = qBound(15, (h - 595) / 2 + 2, 40);
+    return true;
+}
+
+QPoint GuiSession::toWindow(const QPoint& p) const
+{
+    return p + QPoint(0, m_menuHeight);
+}
+
+bool GuiSession::click(const QPoint& panelPoint, int button)
+{
+    const QPoint w = toWindow(panelPoint);
+    return xdo({"mousemove", "--window", m_window, QString::number(w.x()), QString::number(w.y()), "click",
+                QString::number(button)});
+}
+
+bool GuiSession::drag(const QPoint& from, const QPoint& to)
+{
+    const QPoint a = toWindow(from), b = toWindow(to);
+    if (!xdo({"mousemove", "--window", m_window, QString::number(a.x()), QString::number(a.y()), "mousedown", "1"}))
+        return false;
+    // A few steps, as a hand would move.
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint p = a + (b - a) * i / 4;
+        if (!xdo({"mousemove", "--window", m_window, QString::number(p.x()), QString::number(p.y())}))
+            return false;
+        QThread::msleep(30);
+    }
+    return xdo({"mouseup", "1"});
+}
+
+bool GuiSession::key(const QString& keys)
+{
+    return xdo({"key", "--window", m_window, keys});
+}
+
+std::vector<MidiBytes> GuiSession::messages()
+{
+    return parseMidiDump(m_dump->output());
+}
+
+std::vector<MidiBytes> GuiSession::waitForMessages(std::size_t count, int timeoutMs)
+{
+    m_dump->waitForOutput([&](const QString& out) { return parseMidiDump(out).size() >= count; }, timeoutMs);
+    return messages();
+}
+
+std::vector<MidiBytes> GuiSession::settle(int quietMs)
+{
+    std::size_t last = messages().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < quietMs) {
+        m_dump->waitForOutput([&](const QString& out) { return parseMidiDump(out).size() > last; }, 100);
+        const std::size_t now = messages().size();
+        if (now != last) {
+            last = now;
+            quiet.restart();
+        }
+    }
+    return messages();
+}
