@@ -16,7 +16,7 @@ TARN_PACKAGES=(
   clang libclang-rt-dev
   jackd2 fluidsynth timgm6mb-soundfont
   xvfb xdotool x11-utils imagemagick
-  at-spi2-core python3-pyatspi dbus-x11
+  at-spi2-core python3-pyatspi dbus
 )
 
 tarn_missing_packages() {

@@ -20,6 +20,8 @@ GuiSession::~GuiSession()
     if (m_server)
         m_server->stop();
     m_dump.reset();
+    m_atspi.reset();
+    m_dbus.reset();
     m_xvfb.reset();
     m_server.reset();
 }
@@ -29,6 +31,8 @@ QString GuiSession::tool(const QString& program, const QStringList& arguments, b
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
+    if (!m_bus.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus);
     p.setProcessEnvironment(env);
     p.start(program, arguments);
     const bool done = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -47,7 +51,12 @@ bool GuiSession::xdo(const QStringList& arguments)
     return ok;
 }
 
-bool GuiSession::start(const QStringList& arguments)
+QString GuiSession::accessible(const QStringList& commands, bool* ok)
+{
+    return tool(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(TARN_ATSPI_DRIVER)} + commands, ok);
+}
+
+bool GuiSession::start(const Options& options)
 {
     // A private X server on a free display.
     m_xvfb = std::make_unique<ProcessGuard>(
@@ -89,10 +98,31 @@ bool GuiSession::start(const QStringList& arguments)
 
     QProcessEnvironment env = m_server->environment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
+    if (options.accessibility) {
+        m_dbus = std::make_unique<ProcessGuard>(
+            QStringLiteral("dbus-daemon"), QStringList{"--session", "--nofork", "--print-address=1"});
+        static const QRegularExpression address(QStringLiteral("^(unix:\\S+)"), QRegularExpression::MultilineOption);
+        if (!m_dbus->start() ||
+            !m_dbus->waitForOutput([](const QString& out) { return address.match(out).hasMatch(); })) {
+            m_error = QStringLiteral("no session bus: ") + m_dbus->output();
+            return false;
+        }
+        m_bus = address.match(m_dbus->output()).captured(1);
+        QProcessEnvironment busEnv = env;
+        busEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus);
+        m_atspi = std::make_unique<ProcessGuard>(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                                                 QStringList{"--launch-immediately"}, busEnv);
+        if (!m_atspi->start()) {
+            m_error = m_atspi->errorText();
+            return false;
+        }
+        env = busEnv;
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
     env.insert(QStringLiteral("TARNOVELLE_MIDI_API"), QStringLiteral("jack"));
-    m_app = std::make_unique<ProcessGuard>(QStringLiteral(TARN_ZPKTARN), arguments, env);
+    m_app = std::make_unique<ProcessGuard>(QStringLiteral(TARN_ZPKTARN), options.arguments, env);
     if (!m_app->start()) {
         m_error = m_app->errorText();
         return false;

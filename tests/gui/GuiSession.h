@@ -29,8 +29,16 @@ public:
     GuiSession();
     ~GuiSession();
 
-    // Extra arguments for zpktarn (a mixer file, say).
-    bool start(const QStringList& arguments = {});
+    struct Options
+    {
+        // Extra arguments for zpktarn (a mixer file, say).
+        QStringList arguments;
+        // A private session bus with the accessibility bus on it, and the
+        // console's accessibility always on.
+        bool accessibility = false;
+    };
+    bool start(const Options& options);
+    bool start() { return start(Options{}); }
     QString error() const { return m_error; }
     QString configDir() const { return m_config.path(); }
 
@@ -45,8 +53,10 @@ public:
     // Waits until the dump has printed nothing new for `quietMs`.
     std::vector<MidiBytes> settle(int quietMs = 800);
 
-    // Runs a tool with the session's DISPLAY; its output.
+    // Runs a tool with the session's DISPLAY (and bus); its output.
     QString tool(const QString& program, const QStringList& arguments, bool* ok = nullptr);
+    // Runs the AT-SPI driver script with these commands; its output.
+    QString accessible(const QStringList& commands, bool* ok = nullptr);
 
 private:
     bool xdo(const QStringList& arguments);
@@ -54,12 +64,15 @@ private:
 
     QTemporaryDir m_config;
     QString m_display;
+    QString m_bus;
     QString m_window;
     int m_menuHeight = 0;
     QString m_error;
     std::unique_ptr<ProcessGuard> m_app;
     std::unique_ptr<ProcessGuard> m_dump;
     std::unique_ptr<ProcessGuard> m_xvfb;
+    std::unique_ptr<ProcessGuard> m_dbus;
+    std::unique_ptr<ProcessGuard> m_atspi;
     // Stops first (see JackServer).
     std::unique_ptr<JackServer> m_server;
 };

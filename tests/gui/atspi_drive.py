@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""Drives the console through AT-SPI, as a screen reader would.
+
+Usage: atspi_drive.py COMMAND...
+  get NAME        prints "NAME=<value>" for a control with a value
+  set NAME VALUE  sets the value of the control named NAME
+  role NAME       prints "NAME:<role>"
+  press NAME      runs the control's first action (a click)
+Exits non-zero when the console or a control cannot be found.
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def console():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for _ in range(150):
+        for app in desktop:
+            if app is not None and app.name and app.name.lower() == "tarnovelle":
+                return app
+        time.sleep(0.2)
+    sys.exit("the console did not appear on the accessibility bus")
+
+
+def find(node, name, depth=0):
+    if node is None or depth > 12:
+        return None
+    if node.name == name:
+        return node
+    for child in node:
+        hit = find(child, name, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def main(args):
+    app = console()
+    while args:
+        verb, name = args[0], args[1]
+        control = find(app, name)
+        if control is None:
+            sys.exit("no control named " + name)
+        if verb == "get":
+            print("%s=%g" % (name, control.queryValue().currentValue))
+            args = args[2:]
+        elif verb == "set":
+            control.queryValue().currentValue = float(args[2])
+            args = args[3:]
+        elif verb == "role":
+            print("%s:%s" % (name, control.getRoleName()))
+            args = args[2:]
+        elif verb == "press":
+            control.queryAction().doAction(0)
+            args = args[2:]
+        else:
+            sys.exit("unknown command " + verb)
+        sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
