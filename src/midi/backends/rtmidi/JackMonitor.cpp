@@ -6,8 +6,9 @@
 #include <jack/midiport.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -48,7 +49,7 @@ void JackMonitor::onShutdown(int, const char* reason, void* self)
     qCDebug(lcMidi) << "JACK server gone:" << reason;
 }
 
-bool JackMonitor::connect()
+bool JackMonitor::connectToServer()
 {
     if (alive())
         return true;
@@ -112,6 +113,69 @@ bool JackMonitor::waitCycles(int cycles)
         if (steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(pause);
+    }
+    return false;
+}
+
+namespace {
+
+// The names in a list libjack allocated, which is then freed.
+std::vector<std::string> takeNames(const char** names)
+{
+    std::vector<std::string> result;
+    for (const char** name = names; name != nullptr && *name != nullptr; ++name)
+        result.emplace_back(*name);
+    jack_free(names);
+    return result;
+}
+
+std::string escapedForRegex(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text) {
+        if (std::string_view(R"(\^$.|?*+()[]{})").find(c) != std::string_view::npos)
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
+std::vector<std::string> JackMonitor::midiOutputPorts(const std::string& shortName) const
+{
+    if (!alive())
+        return {};
+    const std::string pattern = ":" + escapedForRegex(shortName) + "$";
+    return takeNames(jack_get_ports(jackClient(m_client), pattern.c_str(),
+                                    JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput));
+}
+
+bool JackMonitor::isConnected(const std::string& source, const std::string& destination) const
+{
+    if (!alive())
+        return false;
+    jack_client_t* client = jackClient(m_client);
+    jack_port_t* port = jack_port_by_name(client, destination.c_str());
+    if (port == nullptr)
+        return false;
+    const std::vector<std::string> connections =
+        takeNames(jack_port_get_all_connections(client, port));
+    return std::find(connections.begin(), connections.end(), source) != connections.end();
+}
+
+bool JackMonitor::connectPorts(const std::string& source, const std::string& destination,
+                               std::chrono::milliseconds patience)
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + patience;
+    while (alive()) {
+        const int result = jack_connect(jackClient(m_client), source.c_str(), destination.c_str());
+        if ((result == 0 || result == EEXIST) && isConnected(source, destination))
+            return true;
+        if (steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(20));
     }
     return false;
 }

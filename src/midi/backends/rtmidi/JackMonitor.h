@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A passive JACK client beside RtMidi's own: it is never activated and owns
 // no ports, so it stays out of the process graph. It tells whether the
@@ -20,7 +22,7 @@ public:
 
     // Connects unless connected to a live server; false when no server
     // accepts the client. Does not start a server.
-    bool connect();
+    bool connectToServer();
     bool alive() const noexcept { return m_alive.load(std::memory_order_acquire); }
 
     // Frames per cycle, sample rate and size of a MIDI port buffer of the
@@ -33,6 +35,15 @@ public:
     // server goes away or after a few times the time those cycles take.
     // Returns whether the cycles ran.
     bool waitCycles(int cycles);
+
+    // Full names of the MIDI output ports called `shortName`, of any client.
+    std::vector<std::string> midiOutputPorts(const std::string& shortName) const;
+    bool isConnected(const std::string& source, const std::string& destination) const;
+    // Connects the two ports, retrying while the server refuses (it does so
+    // while the destination's client has not been activated yet); returns
+    // whether they are connected.
+    bool connectPorts(const std::string& source, const std::string& destination,
+                      std::chrono::milliseconds patience);
 
 private:
     static void onShutdown(int code, const char* reason, void* self);

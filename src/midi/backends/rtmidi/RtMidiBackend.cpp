@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -24,6 +25,8 @@ constexpr std::size_t JackEventOverhead = 64;
 // callback moves the queue into the port buffer, one for receivers that run
 // after it, one spare for a late cycle.
 constexpr int DrainCycles = 3;
+// How long an open waits for the receiving JACK client to become active.
+constexpr std::chrono::milliseconds ConnectPatience{2000};
 
 const char* const SequencerDevice = "/dev/snd/seq";
 
@@ -102,10 +105,12 @@ bool RtMidiBackend::ensureStack()
     // A port of a server that has gone stays until it is closed.
     if (m_open)
         return false;
-    if (!m_jack->connect())
+    // RtMidi's client belongs to no server or to one that has gone. It goes
+    // before the monitor connects: libjack keeps per-process state of the
+    // server it first attached to until its last client has closed.
+    m_out.reset();
+    if (!m_jack->connectToServer())
         return false;
-    // A server (the first, or a new one after a shutdown): RtMidi's client
-    // belongs to none or to a dead one, so it is made anew.
     createOut();
     const std::size_t portBuffer = m_jack->midiBufferSize();
     m_maxMessageSize = std::min(RtMidiJackQueueLimit,
@@ -167,8 +172,12 @@ void RtMidiBackend::open(int index)
             const int position = currentPosition(rawName);
             if (position < 0)
                 throw MidiBackendError("MIDI output port " + stablePortName(rawName) + " has gone");
+            const std::vector<std::string> ownPortsBefore =
+                m_jack ? m_jack->midiOutputPorts(PortName) : std::vector<std::string>{};
             m_rtMidiFailed = false;
             m_out->openPort(static_cast<unsigned>(position), PortName);
+            if (m_jack && !m_rtMidiFailed)
+                confirmJackConnection(rawName, ownPortsBefore);
         }
     } catch (const RtMidiError& e) {
         m_rtMidiFailed = true;
@@ -181,6 +190,29 @@ void RtMidiBackend::open(int index)
         throw MidiBackendError(text);
     }
     m_open = true;
+}
+
+void RtMidiBackend::confirmJackConnection(const std::string& destination,
+                                          const std::vector<std::string>& ownPortsBefore)
+{
+    // RtMidi ignores a refused connection, and JACK refuses one while the
+    // receiving client is not active yet (a synth still starting up): the
+    // port would open and reach nobody. The new port is the one that was not
+    // there before.
+    std::string ownPort;
+    for (const std::string& port : m_jack->midiOutputPorts(PortName)) {
+        if (std::find(ownPortsBefore.begin(), ownPortsBefore.end(), port) == ownPortsBefore.end())
+            ownPort = port;
+    }
+    if (ownPort.empty()) {
+        qCDebug(lcMidi) << "Own JACK port not found; connection to" << destination.c_str()
+                        << "not checked";
+        return;
+    }
+    if (m_jack->connectPorts(ownPort, destination, ConnectPatience))
+        return;
+    m_rtMidiFailed = true;
+    m_rtMidiError = "Cannot connect to " + stablePortName(destination) + ": its client is not active";
 }
 
 void RtMidiBackend::drain()

@@ -61,6 +61,8 @@ private:
     bool ensureStack();
     void createOut();
     int currentPosition(const std::string& rawName);
+    void confirmJackConnection(const std::string& destination,
+                               const std::vector<std::string>& ownPortsBefore);
     static void onRtMidiError(RtMidiError::Type type, const std::string& text, void* self);
 
     RtMidi::Api m_api;

@@ -1,0 +1,125 @@
+#include "EmidioutputError.h"
+#include "JackServer.h"
+#include "MidiBackendFactory.h"
+#include "TMidiOutput.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
+
+std::unique_ptr<TMidiOutput> openVirtualPort()
+{
+    auto out = std::make_unique<TMidiOutput>(createMidiBackend(QStringLiteral("jack")));
+    out->setDeviceID(-1);
+    EXPECT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
+    return out;
+}
+
+std::vector<std::uint8_t> sysexOfLength(std::size_t length)
+{
+    std::vector<std::uint8_t> bytes(length, 0x11);
+    bytes.front() = 0xF0;
+    bytes.back() = 0xF7;
+    return bytes;
+}
+
+TEST(JackOutputTest, ASysexTooLongForJackIsRefusedInsteadOfDropped)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    auto out = openVirtualPort();
+    ASSERT_TRUE(out->isOpen());
+
+    const auto fits = sysexOfLength(4096);
+    out->SendLongMessage(fits.data(), static_cast<std::uint16_t>(fits.size()));
+    EXPECT_EQ(out->Error(), MidiErrorCode::NoError);
+    const int pending = out->pendingLongMessages();
+
+    const auto tooLong = sysexOfLength(65535);
+    try {
+        out->SendLongMessage(tooLong.data(), static_cast<std::uint16_t>(tooLong.size()));
+        ADD_FAILURE() << "a 65535-byte message cannot pass RtMidi's JACK queue";
+    } catch (const EmidioutputError& e) {
+        EXPECT_NE(std::string(e.what()).find("longer than"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(out->Error(), MidiErrorCode::StackError);
+    EXPECT_EQ(out->pendingLongMessages(), pending);
+}
+
+TEST(JackOutputTest, SendsFailOnceTheServerHasGoneAndANewServerIsFound)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    auto out = openVirtualPort();
+    ASSERT_TRUE(out->isOpen());
+    out->SendShortMessage(0xB0, 7, 100);
+
+    server.stop();
+    // The shutdown reaches the client a moment later; from then on every send
+    // raises (RtMidi alone would queue into nothing, then hang once full).
+    std::optional<std::string> failure;
+    QDeadlineTimer deadline(20000);
+    while (!failure && !deadline.hasExpired()) {
+        try {
+            out->SendShortMessage(0xB0, 7, 100);
+            QThread::msleep(5);
+        } catch (const EmidioutputError& e) {
+            failure = e.what();
+        }
+    }
+    ASSERT_TRUE(failure.has_value()) << "sends kept succeeding without a server";
+    EXPECT_EQ(*failure, "JACK server has shut down");
+    EXPECT_EQ(out->Error(), MidiErrorCode::StackError);
+
+    EXPECT_TRUE(out->CloseDevice());
+    EXPECT_FALSE(out->OpenDevice());
+    EXPECT_EQ(out->errorText(), QStringLiteral("JACK server not running"));
+
+    JackServer next;
+    ASSERT_TRUE(next.start()) << next.errorText().toStdString();
+    ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
+    EXPECT_TRUE(next.waitForPort(OwnPort)) << next.errorText().toStdString();
+    out->SendShortMessage(0xB0, 7, 100);
+    EXPECT_EQ(out->Error(), MidiErrorCode::NoError);
+    EXPECT_TRUE(out->CloseDevice());
+}
+
+TEST(JackOutputTest, OpeningFailsWhileTheReceivingClientIsInactive)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    // A receiver that has registered its port but not started processing,
+    // as a synth does while it starts up.
+    std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> idle(
+        jack_client_open("tarn-idle", JackNoStartServer, nullptr), &jack_client_close);
+    ASSERT_NE(idle, nullptr);
+    jack_port_t* input =
+        jack_port_register(idle.get(), "input", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    ASSERT_NE(input, nullptr);
+
+    TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
+    out.setProductName(QStringLiteral("tarn-idle:input"));
+    EXPECT_FALSE(out.OpenDevice());
+    EXPECT_EQ(out.errorText(),
+              QStringLiteral("Cannot connect to tarn-idle:input: its client is not active"));
+    EXPECT_FALSE(out.isOpen());
+    EXPECT_FALSE(server.ports().contains(OwnPort)) << "the half-opened port must go again";
+
+    ASSERT_EQ(jack_activate(idle.get()), 0);
+    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    EXPECT_TRUE(jack_port_connected(input));
+    EXPECT_TRUE(out.CloseDevice());
+}
+
+} // namespace

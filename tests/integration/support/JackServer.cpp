@@ -1,0 +1,160 @@
+#include "JackServer.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+const char* const ServerVariable = "JACK_DEFAULT_SERVER";
+
+QString uniqueServerName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tarn-%1-%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+} // namespace
+
+JackServer::JackServer() : JackServer(Options{}) {}
+
+JackServer::JackServer(Options options) : m_options(options), m_name(uniqueServerName()) {}
+
+JackServer::~JackServer()
+{
+    stop();
+    if (!m_environmentSet)
+        return;
+    if (m_hadEnvironment)
+        qputenv(ServerVariable, m_previousEnvironment);
+    else
+        qunsetenv(ServerVariable);
+}
+
+QProcessEnvironment JackServer::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ServerVariable), m_name);
+    return env;
+}
+
+bool JackServer::start(int timeoutMs)
+{
+    QStringList arguments{QStringLiteral("--no-realtime")};
+    if (m_options.synchronous)
+        arguments << QStringLiteral("--sync");
+    arguments << QStringLiteral("-n") << m_name << QStringLiteral("-d") << QStringLiteral("dummy")
+              << QStringLiteral("-r") << QString::number(m_options.sampleRate)
+              << QStringLiteral("-p") << QString::number(m_options.periodFrames);
+    m_jackd = std::make_unique<ProcessGuard>(QStringLiteral("jackd"), arguments, environment());
+    if (!m_jackd->start()) {
+        m_error = m_jackd->errorText();
+        return false;
+    }
+    if (!m_environmentSet) {
+        m_hadEnvironment = qEnvironmentVariableIsSet(ServerVariable);
+        m_previousEnvironment = qgetenv(ServerVariable);
+        m_environmentSet = true;
+    }
+    qputenv(ServerVariable, m_name.toLocal8Bit());
+
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!m_jackd->isRunning())
+            break;
+        if (runTool(QStringLiteral("jack_lsp"), {}))
+            return true;
+        QThread::msleep(100);
+    }
+    m_error = QStringLiteral("jackd did not accept clients: ") + m_jackd->output();
+    return false;
+}
+
+void JackServer::stop()
+{
+    if (!m_jackd)
+        return;
+    m_jackd->stop();
+    m_jackd.reset();
+}
+
+bool JackServer::isRunning() const
+{
+    return m_jackd && m_jackd->isRunning();
+}
+
+qint64 JackServer::pid() const
+{
+    return m_jackd ? m_jackd->pid() : 0;
+}
+
+bool JackServer::runTool(const QString& program, const QStringList& arguments, QString* output)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.setProcessChannelMode(QProcess::SeparateChannels);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        m_error = program + QStringLiteral(" did not finish");
+        return false;
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        m_error = program + QStringLiteral(": ") + QString::fromLocal8Bit(tool.readAllStandardError());
+        return false;
+    }
+    if (output)
+        *output = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    return true;
+}
+
+QStringList JackServer::ports()
+{
+    QStringList result;
+    QString listing;
+    runTool(QStringLiteral("jack_lsp"), {}, &listing);
+    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        result << line.trimmed();
+    return result;
+}
+
+bool JackServer::waitForPort(const QString& port, int timeoutMs)
+{
+    const QString pattern = QStringLiteral("^") + QRegularExpression::escape(port) + QStringLiteral("$");
+    return !waitForPortMatching(QRegularExpression(pattern), timeoutMs).isEmpty();
+}
+
+QString JackServer::waitForPortMatching(const QRegularExpression& pattern, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const QString& port : ports()) {
+            if (pattern.match(port).hasMatch())
+                return port;
+        }
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    m_error = QStringLiteral("no port matching %1 among: %2")
+                  .arg(pattern.pattern(), ports().join(QStringLiteral(", ")));
+    return {};
+}
+
+bool JackServer::connectPorts(const QString& source, const QString& destination)
+{
+    return runTool(QStringLiteral("jack_connect"), {source, destination});
+}
+
+bool JackServer::isConnected(const QString& source, const QString& destination)
+{
+    // jack_lsp -c lists each port, then its connections indented.
+    QString listing;
+    runTool(QStringLiteral("jack_lsp"), {QStringLiteral("-c"), source}, &listing);
+    for (const QString& line : listing.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char(' ')) && line.trimmed() == destination)
+            return true;
+    }
+    return false;
+}

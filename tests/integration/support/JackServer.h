@@ -1,0 +1,85 @@
+#pragma once
+
+// A JACK server of the test's own: jackd on the dummy driver (no sound
+// hardware needed) under a name no other test uses. While it runs,
+// JACK_DEFAULT_SERVER names it in this process, so RtMidi and libjack
+// clients created here find it, and environment() gives the same to child
+// processes. The server is stopped by its PID when the guard goes.
+//
+// Stop the server before the peer processes: jackd spends seconds cleaning
+// up after a client that was killed while it ran, whereas its clients just
+// see it shut down. Declaring the guard after the peers' guards does that:
+//
+//   std::unique_ptr<ProcessGuard> dump;   // member of a fixture, or a local
+//   JackServer server;
+//   ASSERT_TRUE(server.start()) << server.errorText();
+//   dump = std::make_unique<ProcessGuard>("jack_midi_dump", QStringList{"tarn-dump"},
+//                                         server.environment());
+//   ASSERT_TRUE(dump->start());
+//   ASSERT_TRUE(server.waitForPort("tarn-dump:input")) << server.errorText();
+//   TMidiOutput out(createMidiBackend("jack"));
+//   out.setProductName("tarn-dump:input");
+
+#include "ProcessGuard.h"
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class JackServer
+{
+public:
+    struct Options
+    {
+        int sampleRate = 48000;
+        int periodFrames = 64;
+        // Synchronous mode: a cycle ends when every client has run. In the
+        // default mode a client that runs late on a loaded machine misses
+        // its cycle, and the MIDI events of that cycle are lost.
+        bool synchronous = true;
+    };
+
+    JackServer();
+    explicit JackServer(Options options);
+    ~JackServer();
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    // Starts jackd and waits until it accepts clients.
+    bool start(int timeoutMs = 30000);
+    // Stops jackd (clients see the server shut down); safe to call twice.
+    // JACK_DEFAULT_SERVER keeps naming the stopped server until the guard
+    // goes, so that clients do not find some other server meanwhile.
+    void stop();
+    bool isRunning() const;
+    qint64 pid() const;
+
+    QString name() const { return m_name; }
+    QProcessEnvironment environment() const;
+    QString errorText() const { return m_error; }
+
+    // Full names of the server's ports (jack_lsp).
+    QStringList ports();
+    bool waitForPort(const QString& port, int timeoutMs = 20000);
+    // The first port whose name matches, once one appears; empty on timeout.
+    QString waitForPortMatching(const QRegularExpression& pattern, int timeoutMs = 20000);
+    bool connectPorts(const QString& source, const QString& destination);
+    // Whether `source` is connected to `destination` (jack_lsp -c).
+    bool isConnected(const QString& source, const QString& destination);
+
+private:
+    // Runs a JACK tool against this server; false when it failed.
+    bool runTool(const QString& program, const QStringList& arguments, QString* output = nullptr);
+
+    Options m_options;
+    QString m_name;
+    QString m_error;
+    std::unique_ptr<ProcessGuard> m_jackd;
+    bool m_environmentSet = false;
+    bool m_hadEnvironment = false;
+    QByteArray m_previousEnvironment;
+};
