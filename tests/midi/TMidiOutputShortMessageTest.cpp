@@ -1,6 +1,8 @@
 #include "AllocationCounter.h"
 #include "MemoryOutputTest.h"
 
+#include <string>
+
 namespace {
 
 struct ShortCase
@@ -119,7 +121,8 @@ TEST_F(ShortMessageFailureTest, EachMessageIsOneBackendCallWithoutHeapAllocation
 {
     {
         AllocationCounter control;
-        delete new int(1);
+        std::string text(64, 'x'); // beyond the small-string buffer
+        asm volatile("" : : "g"(text.data()) : "memory");
         ASSERT_EQ(control.count(), 1) << "allocations are not being counted";
     }
 
