@@ -1,0 +1,134 @@
+#include "GuiSession.h"
+#include "JackMidiRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The real program under a real X server, driven by the real pointer and
+// keyboard, sending to a real JACK client: what each gesture puts on the
+// wire, byte for byte.
+namespace {
+
+using Messages = std::vector<JackMidiRecorder::Message>;
+
+JackMidiRecorder::Message cc(int channel, int controller, int value)
+{
+    return {static_cast<unsigned char>(0xB0 + channel), static_cast<unsigned char>(controller),
+            static_cast<unsigned char>(value)};
+}
+
+// "b0 63 7f" lines, for failure output.
+std::string hex(const Messages& messages)
+{
+    QString out;
+    for (const auto& m : messages) {
+        for (unsigned char b : m)
+            out += QString::asprintf("%02x ", b);
+        out += QLatin1Char('\n');
+    }
+    return out.toStdString();
+}
+
+// What arrived after the first `from` messages.
+Messages since(const Messages& all, std::size_t from)
+{
+    return Messages(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end());
+}
+
+// Knob k's centre in panel coordinates.
+QPoint knobCentre(int k)
+{
+    static constexpr int rowTops[] = {193, 156, 118, 80};
+    return QPoint(23 + 40 * (k % 16) + 9, rowTops[k / 16] + 9);
+}
+
+// Gives the console the keyboard focus (there is no window manager to do
+// it) and types `keys` on the real keyboard.
+bool type(GuiSession& session, const QString& keys)
+{
+    bool ok = false;
+    const QString ids =
+        session.tool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "ZPK64 Tarnovelle"}, &ok);
+    const QStringList windows = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!ok || windows.isEmpty())
+        return false;
+    session.tool(QStringLiteral("xdotool"), {"windowfocus", "--sync", windows.last().trimmed()}, &ok);
+    if (!ok)
+        return false;
+    session.tool(QStringLiteral("xdotool"), {"key", keys}, &ok);
+    return ok;
+}
+
+} // namespace
+
+TEST(GuiChannelControls, KeysKnobAndMuteSendExactlyTheirMessages)
+{
+    GuiSession session;
+    ASSERT_TRUE(session.start()) << session.error().toStdString();
+    // jack_midi_dump holds only about 127 unprinted messages, fewer than a
+    // full refresh sends in one cycle: listen with a recorder of our own.
+    JackMidiRecorder recorder;
+    ASSERT_TRUE(recorder.start()) << recorder.error().toStdString();
+    ASSERT_TRUE(recorder.connectFrom(QStringLiteral("Tarnovelle Out$"))) << recorder.error().toStdString();
+    // Start-up sends nothing.
+    EXPECT_TRUE(recorder.settle(300).empty());
+
+    // F12: five controller resets on every raw channel.
+    ASSERT_TRUE(type(session, "F12")) << session.error().toStdString();
+    Messages reset;
+    for (int c = 0; c < 16; ++c)
+        for (const auto& m : {cc(c, 99, 127), cc(c, 98, 127), cc(c, 121, 0), cc(c, 64, 0), cc(c, 123, 0)})
+            reset.push_back(m);
+    recorder.waitFor(reset.size());
+    Messages seen = recorder.settle();
+    EXPECT_EQ(seen, reset) << hex(seen);
+
+    // Insert: the full refresh of the defaults. Every knob twice in knob
+    // order, every fader, every pan (no pan moves, so each once).
+    std::size_t before = seen.size();
+    ASSERT_TRUE(type(session, "Insert")) << session.error().toStdString();
+    static constexpr int rowControllers[] = {74, 71, 91, 93};
+    Messages refresh;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 64; ++k)
+            refresh.push_back(cc(k % 16, rowControllers[k / 16], 0));
+    for (int s = 0; s < 16; ++s)
+        refresh.push_back(cc(s, 7, 0));
+    for (int s = 0; s < 16; ++s)
+        refresh.push_back(cc(s, 10, 63));
+    recorder.waitFor(before + refresh.size());
+    seen = recorder.settle();
+    EXPECT_EQ(since(seen, before), refresh) << hex(since(seen, before));
+
+    // Knob 37 (strip 6, row 3) turned from about 9 o'clock up to 12 o'clock:
+    // every report sends controller 91 on channel 6, rising; the release
+    // repeats the last.
+    before = seen.size();
+    const QPoint centre = knobCentre(37);
+    ASSERT_TRUE(session.drag(centre + QPoint(-8, 0), centre + QPoint(0, -30))) << session.error().toStdString();
+    seen = recorder.settle();
+    const Messages turned = since(seen, before);
+    SCOPED_TRACE(hex(turned));
+    ASSERT_GE(turned.size(), 3u);
+    for (const auto& m : turned) {
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_EQ(m[0], 0xB5);
+        EXPECT_EQ(m[1], 91);
+    }
+    for (std::size_t i = 1; i < turned.size(); ++i)
+        EXPECT_GE(turned[i][2], turned[i - 1][2]);
+    EXPECT_LT(turned.front()[2], 40);
+    EXPECT_EQ(turned.back(), cc(5, 91, 63)); // 12 o'clock
+    EXPECT_EQ(turned[turned.size() - 2], turned.back());
+
+    // A click on strip 3's mute button: one message, its fader's controller
+    // with 0.
+    before = seen.size();
+    const QPoint mute3(15 + 40 * 2 + 16, 290 + 6);
+    ASSERT_TRUE(session.click(mute3)) << session.error().toStdString();
+    seen = recorder.settle();
+    EXPECT_EQ(since(seen, before), (Messages{cc(2, 7, 0)})) << hex(since(seen, before));
+    EXPECT_FALSE(recorder.overflowed());
+}
