@@ -97,8 +97,9 @@ TEST_F(StartupTest, BadStoredStateStillEndsUsable)
         EXPECT_TRUE(m_form->isEnabled());
         EXPECT_TRUE(m_form->MidiOutput1->isOpen());
         EXPECT_EQ(m_form->MidiOutput1->DeviceID() == -1, c.expectVirtual);
-        if (c.expectVirtual)
+        if (c.expectVirtual) {
             EXPECT_EQ(m_form->MidiOutText->String_(), "Tarnovelle Out");
+        }
     }
 }
 
