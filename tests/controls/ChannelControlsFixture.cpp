@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <numbers>
 
 void ChannelControlsFixture::SetUp()
 {
@@ -34,7 +35,7 @@ QPoint ChannelControlsFixture::knobPointFor(int value, int min, int max)
     const KnobGeometry geometry(TXSpinSlider::DefaultSide, TXSpinSlider::DefaultSide);
     const int c = TXSpinSlider::DefaultSide / 2;
     for (int step = 0; step < 3600; ++step) {
-        const double a = step * 0.1 * 3.14159265358979 / 180.0;
+        const double a = step * 0.1 * std::numbers::pi / 180.0;
         const QPoint p(c + int(std::lround(200 * std::cos(a))), c - int(std::lround(200 * std::sin(a))));
         const auto reading = geometry.fromPointer(p.x(), p.y());
         if (reading && KnobGeometry::valueAt(reading->angle, min, max) == value)

@@ -14,7 +14,9 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -116,7 +118,7 @@ TEST_F(KnobTest, LimitsBoundTurnsButNotARefresh)
     const QPoint maxStop(18, 18), minStop(0, 18);
     pressKnob(20, maxStop);
     for (int step = 0; step < 36; ++step) {
-        const double a = step * 10 * 3.14159265358979 / 180.0;
+        const double a = step * 10 * std::numbers::pi / 180.0;
         dragKnob(20, QPoint(9 + int(40 * std::cos(a)), 9 - int(40 * std::sin(a))));
     }
     releaseKnob(20, minStop);

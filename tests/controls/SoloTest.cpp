@@ -19,8 +19,8 @@ protected:
             strip(s).FaderValue = 10 + s;
     }
 
-    // The 16 mute messages a solo sends: unmute (the fader's level) for the
-    // strips in `sounding`, mute for the others.
+    // The 16 mute messages a solo sends: mute (0) for the strips marked in
+    // `muted`, unmute (the fader's level) for the others.
     ByteList mutePass(const std::vector<bool>& muted)
     {
         ByteList out;
