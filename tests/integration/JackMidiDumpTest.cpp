@@ -90,18 +90,18 @@ TEST_F(JackMidiDumpTest, CloseDeliversABurstSentJustBefore)
     out.setProductName(DumpPort);
     ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
 
-    // 500 distinct messages, the last ones sent right before the close.
-    // jack_midi_dump keeps at most 127 events per cycle, so the burst comes
-    // in groups of 25 with a short pause; everything JACK delivers in one
-    // cycle stays within that.
+    // 500 distinct messages; the last 100 go out at once right before the
+    // close and are still queued for the next JACK cycle when it starts.
+    // jack_midi_dump keeps at most 127 events per cycle and prints them from
+    // a thread of its own, so the first 400 come in small groups.
     std::vector<MidiBytes> sent;
     for (int n = 0; n < 500; ++n) {
         const MidiBytes message{static_cast<unsigned char>(0xB0 + n / 128),
                                 static_cast<unsigned char>(n % 128), 0x40};
         out.SendShortMessage(message[0], message[1], message[2]);
         sent.push_back(message);
-        if (n % 25 == 24 && n != 499)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (n < 400 && n % 10 == 9)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(out.CloseDevice());
 
