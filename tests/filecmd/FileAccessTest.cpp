@@ -119,7 +119,7 @@ TEST_F(FileAccessTest, ReplaceKeepsTheModeOfTheOldFileAndFollowsSymbolicLinks)
     EXPECT_EQ(entries(), (QStringList{"dangling.qzf", "gone.qzf", "link.qzf", "old.qzf"}));
 }
 
-TEST_F(FileAccessTest, ReplaceRefusesWhatAnInPlaceWriteCouldNotDo)
+TEST_F(FileAccessTest, ReplaceRefusesFoldersAndPlacesThatAreNoFolders)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
     writeFile(path("plain"), "x");
@@ -128,7 +128,10 @@ TEST_F(FileAccessTest, ReplaceRefusesWhatAnInPlaceWriteCouldNotDo)
     EXPECT_EQ(FileAccess::replace(path("missing/inside"), "y"), QStringLiteral("File not found"));
     EXPECT_TRUE(QFileInfo(path("folder")).isDir());
     EXPECT_EQ(entries(), (QStringList{"folder", "plain"}));
+}
 
+TEST_F(FileAccessTest, ReplaceLeavesAReadOnlyFileAlone)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "permission bits do not stop root";
     writeFile(path("locked"), "kept");
