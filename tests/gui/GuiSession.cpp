@@ -177,7 +177,8 @@ bool GuiSession::drag(const QPoint& from, const QPoint& to)
 
 bool GuiSession::key(const QString& keys)
 {
-    return xdo({"key", "--window", m_window, keys});
+    // Shortcuts reach only the focused window.
+    return xdo({"windowfocus", "--sync", m_window}) && xdo({"key", "--clearmodifiers", keys});
 }
 
 std::vector<MidiBytes> GuiSession::messages()
