@@ -27,7 +27,7 @@ TEST(GuiAccessibility, ControlsAreNamedAndAFaderMovesThroughAtSpi)
     ASSERT_TRUE(ok) << session.error().toStdString();
     EXPECT_TRUE(values.contains("Pan 3=63")) << values.toStdString();
     EXPECT_TRUE(values.contains("Fader 3=77")) << values.toStdString();
-    const std::vector<MidiBytes> msgs = session.waitForMessages(1);
+    const std::vector<GuiSession::Message> msgs = session.waitForMessages(1);
     ASSERT_FALSE(msgs.empty());
-    EXPECT_EQ(msgs.back(), (MidiBytes{0xB2, 0x07, 77}));
+    EXPECT_EQ(msgs.back(), (GuiSession::Message{0xB2, 0x07, 77}));
 }

@@ -11,9 +11,9 @@ TEST(GuiFader, DraggingFaderThreeSendsItsControlChanges)
     // Strip 3's fader spans panel x 96..127, y 384..560; press on its slot
     // and pull it up.
     ASSERT_TRUE(session.drag(QPoint(111, 520), QPoint(111, 420))) << session.error().toStdString();
-    const std::vector<MidiBytes> msgs = session.settle();
+    const std::vector<GuiSession::Message> msgs = session.settle();
     ASSERT_GE(msgs.size(), 2u);
-    for (const MidiBytes& m : msgs) {
+    for (const GuiSession::Message& m : msgs) {
         ASSERT_EQ(m.size(), 3u);
         EXPECT_EQ(m[0], 0xB2);
         EXPECT_EQ(m[1], 0x07);

@@ -1,15 +1,10 @@
 #include "GuiSession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-
-namespace {
-const QString DumpPort = QStringLiteral("tarn-dump:input");
-}
 
 GuiSession::GuiSession() = default;
 
@@ -17,9 +12,9 @@ GuiSession::~GuiSession()
 {
     // Program first (it closes its port), then the server, then the rest.
     m_app.reset();
+    m_recorder.reset();
     if (m_server)
         m_server->stop();
-    m_dump.reset();
     m_atspi.reset();
     m_dbus.reset();
     m_xvfb.reset();
@@ -78,22 +73,20 @@ bool GuiSession::start(const Options& options)
         m_error = m_server->errorText();
         return false;
     }
-    m_dump = std::make_unique<ProcessGuard>(QStringLiteral("jack_midi_dump"), QStringList{"tarn-dump"},
-                                            m_server->environment());
-    if (!m_dump->start() || !m_server->waitForPort(DumpPort)) {
-        m_error = QStringLiteral("jack_midi_dump did not start: ") + m_server->errorText();
+    m_recorder = std::make_unique<JackMidiRecorder>(QStringLiteral("tarn-rec"));
+    if (!m_recorder->isOpen() || !m_server->waitForPort(m_recorder->portName())) {
+        m_error = QStringLiteral("the recorder did not join: ") + m_recorder->errorText() + m_server->errorText();
         return false;
     }
 
-    // Stored settings of this release with an output index that does not
-    // exist: the console falls back to its own virtual port.
+    // Stored settings of this release that select port 0: the recorder.
     QDir(m_config.path()).mkpath(QStringLiteral("Brisk"));
     QFile conf(m_config.filePath(QStringLiteral("Brisk/Tarnovelle.conf")));
     if (!conf.open(QIODevice::WriteOnly)) {
         m_error = QStringLiteral("cannot write settings");
         return false;
     }
-    conf.write("[General]\nVersion=220199060\nselectedMidiOutput=99\nmidiApi=jack\nWindowLeft=0\nWindowTop=0\n");
+    conf.write("[General]\nVersion=220199060\nselectedMidiOutput=0\nmidiApi=jack\nWindowLeft=0\nWindowTop=0\n");
     conf.close();
 
     QProcessEnvironment env = m_server->environment();
@@ -127,12 +120,24 @@ bool GuiSession::start(const Options& options)
         m_error = m_app->errorText();
         return false;
     }
-    const QString ours = m_server->waitForPortMatching(QRegularExpression(QStringLiteral("Tarnovelle Out$")));
-    if (ours.isEmpty() || !m_server->connectPorts(ours, DumpPort)) {
-        m_error = QStringLiteral("the console's port did not appear: ") + m_server->errorText() + m_app->output();
-        return false;
-    }
+    return !options.waitForWindow || findWindow();
+}
 
+std::string GuiSession::diagnosis()
+{
+    return (m_error + QStringLiteral("\nports: ") + (m_server ? m_server->ports().join(QStringLiteral(", ")) : QString()) +
+            QStringLiteral("\nprogram output:\n") + (m_app ? m_app->output() : QString()))
+        .toStdString();
+}
+
+QStringList GuiSession::windows()
+{
+    return tool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "ZPK64 Tarnovelle"})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool GuiSession::findWindow()
+{
     // The main window appears once the splash has done its work.
     bool ok = false;
     const QString ids = tool(QStringLiteral("xdotool"),
@@ -178,32 +183,17 @@ bool GuiSession::drag(const QPoint& from, const QPoint& to)
 bool GuiSession::key(const QString& keys)
 {
     // Shortcuts reach only the focused window.
+    if (m_window.isEmpty() && !findWindow())
+        return false;
     return xdo({"windowfocus", "--sync", m_window}) && xdo({"key", "--clearmodifiers", keys});
 }
 
-std::vector<MidiBytes> GuiSession::messages()
+std::vector<GuiSession::Message> GuiSession::waitForMessages(std::size_t count, int timeoutMs)
 {
-    return parseMidiDump(m_dump->output());
+    return m_recorder->waitForMessages(count, timeoutMs);
 }
 
-std::vector<MidiBytes> GuiSession::waitForMessages(std::size_t count, int timeoutMs)
+std::vector<GuiSession::Message> GuiSession::settle(int quietMs)
 {
-    m_dump->waitForOutput([&](const QString& out) { return parseMidiDump(out).size() >= count; }, timeoutMs);
-    return messages();
-}
-
-std::vector<MidiBytes> GuiSession::settle(int quietMs)
-{
-    std::size_t last = messages().size();
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < quietMs) {
-        m_dump->waitForOutput([&](const QString& out) { return parseMidiDump(out).size() > last; }, 100);
-        const std::size_t now = messages().size();
-        if (now != last) {
-            last = now;
-            quiet.restart();
-        }
-    }
-    return messages();
+    return m_recorder->settle(quietMs);
 }

@@ -1,23 +1,25 @@
 #pragma once
 
-// The real program in a private X server, sending to jack_midi_dump over a
-// private JACK server:
+// The real program in a private X server, sending to a recorder of the
+// test's own on a private JACK server:
 //
 //   GuiSession s;
-//   ASSERT_TRUE(s.start()) << s.error();           // Xvfb, jackd, dump, zpktarn
+//   ASSERT_TRUE(s.start()) << s.error();           // Xvfb, jackd, recorder, zpktarn
 //   s.drag(QPoint(111, 500), QPoint(111, 420));    // panel coordinates
-//   auto msgs = s.waitForMessages(2);
+//   auto msgs = s.settle();
 //
-// Everything is stopped by PID when the session goes. The console starts on
-// its own virtual port (the stored port index is out of range), which the
-// session connects to the dump.
+// The recorder's input is the only MIDI port on the server and the stored
+// settings select port 0, so the console opens it directly at start-up and
+// nothing it sends can be missed (a command-line file's refresh included).
+// Everything is stopped by PID when the session goes.
 
+#include "JackMidiRecorder.h"
 #include "JackServer.h"
-#include "MidiDumpParser.h"
 #include "ProcessGuard.h"
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -26,6 +28,8 @@
 class GuiSession
 {
 public:
+    using Message = JackMidiRecorder::Message;
+
     GuiSession();
     ~GuiSession();
 
@@ -36,22 +40,30 @@ public:
         // A private session bus with the accessibility bus on it, and the
         // console's accessibility always on.
         bool accessibility = false;
+        // Wait for the main window before returning.
+        bool waitForWindow = true;
     };
     bool start(const Options& options);
     bool start() { return start(Options{}); }
     QString error() const { return m_error; }
-    QString configDir() const { return m_config.path(); }
+    // The program's output and the server's ports, for failure messages.
+    std::string diagnosis();
 
     // Pointer actions in panel coordinates (the panel sits under the menu bar).
     bool click(const QPoint& panelPoint, int button = 1);
     bool drag(const QPoint& from, const QPoint& to);
+    // Focuses the console (there is no window manager) and types `keys`.
     bool key(const QString& keys);
+    // The program's visible windows (the main window, a message box...).
+    QStringList windows();
 
-    std::vector<MidiBytes> messages();
-    // Waits until the dump has printed at least `count` messages.
-    std::vector<MidiBytes> waitForMessages(std::size_t count, int timeoutMs = 20000);
-    // Waits until the dump has printed nothing new for `quietMs`.
-    std::vector<MidiBytes> settle(int quietMs = 800);
+    std::vector<Message> messages() { return m_recorder->messages(); }
+    // Waits until at least `count` messages arrived.
+    std::vector<Message> waitForMessages(std::size_t count, int timeoutMs = 20000);
+    // Waits until nothing new arrived for `quietMs`.
+    std::vector<Message> settle(int quietMs = 800);
+    // Events the recorder could not keep (should stay 0).
+    int dropped() const { return m_recorder->dropped(); }
 
     // Runs a tool with the session's DISPLAY (and bus); its output.
     QString tool(const QString& program, const QStringList& arguments, bool* ok = nullptr);
@@ -60,6 +72,7 @@ public:
 
 private:
     bool xdo(const QStringList& arguments);
+    bool findWindow();
     QPoint toWindow(const QPoint& panelPoint) const;
 
     QTemporaryDir m_config;
@@ -69,7 +82,7 @@ private:
     int m_menuHeight = 0;
     QString m_error;
     std::unique_ptr<ProcessGuard> m_app;
-    std::unique_ptr<ProcessGuard> m_dump;
+    std::unique_ptr<JackMidiRecorder> m_recorder;
     std::unique_ptr<ProcessGuard> m_xvfb;
     std::unique_ptr<ProcessGuard> m_dbus;
     std::unique_ptr<ProcessGuard> m_atspi;

@@ -1,5 +1,4 @@
 #include "GuiSession.h"
-#include "JackMidiRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +10,9 @@
 // wire, byte for byte.
 namespace {
 
-using Messages = std::vector<JackMidiRecorder::Message>;
+using Messages = std::vector<GuiSession::Message>;
 
-JackMidiRecorder::Message cc(int channel, int controller, int value)
+GuiSession::Message cc(int channel, int controller, int value)
 {
     return {static_cast<unsigned char>(0xB0 + channel), static_cast<unsigned char>(controller),
             static_cast<unsigned char>(value)};
@@ -44,51 +43,29 @@ QPoint knobCentre(int k)
     return QPoint(23 + 40 * (k % 16) + 9, rowTops[k / 16] + 9);
 }
 
-// Gives the console the keyboard focus (there is no window manager to do
-// it) and types `keys` on the real keyboard.
-bool type(GuiSession& session, const QString& keys)
-{
-    bool ok = false;
-    const QString ids =
-        session.tool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "ZPK64 Tarnovelle"}, &ok);
-    const QStringList windows = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!ok || windows.isEmpty())
-        return false;
-    session.tool(QStringLiteral("xdotool"), {"windowfocus", "--sync", windows.last().trimmed()}, &ok);
-    if (!ok)
-        return false;
-    session.tool(QStringLiteral("xdotool"), {"key", keys}, &ok);
-    return ok;
-}
-
 } // namespace
 
 TEST(GuiChannelControls, KeysKnobAndMuteSendExactlyTheirMessages)
 {
     GuiSession session;
     ASSERT_TRUE(session.start()) << session.error().toStdString();
-    // jack_midi_dump holds only about 127 unprinted messages, fewer than a
-    // full refresh sends in one cycle: listen with a recorder of our own.
-    JackMidiRecorder recorder;
-    ASSERT_TRUE(recorder.start()) << recorder.error().toStdString();
-    ASSERT_TRUE(recorder.connectFrom(QStringLiteral("Tarnovelle Out$"))) << recorder.error().toStdString();
     // Start-up sends nothing.
-    EXPECT_TRUE(recorder.settle(300).empty());
+    EXPECT_TRUE(session.settle(300).empty());
 
     // F12: five controller resets on every raw channel.
-    ASSERT_TRUE(type(session, "F12")) << session.error().toStdString();
+    ASSERT_TRUE(session.key("F12")) << session.error().toStdString();
     Messages reset;
     for (int c = 0; c < 16; ++c)
         for (const auto& m : {cc(c, 99, 127), cc(c, 98, 127), cc(c, 121, 0), cc(c, 64, 0), cc(c, 123, 0)})
             reset.push_back(m);
-    recorder.waitFor(reset.size());
-    Messages seen = recorder.settle();
+    session.waitForMessages(reset.size());
+    Messages seen = session.settle();
     EXPECT_EQ(seen, reset) << hex(seen);
 
     // Insert: the full refresh of the defaults. Every knob twice in knob
     // order, every fader, every pan (no pan moves, so each once).
     std::size_t before = seen.size();
-    ASSERT_TRUE(type(session, "Insert")) << session.error().toStdString();
+    ASSERT_TRUE(session.key("Insert")) << session.error().toStdString();
     static constexpr int rowControllers[] = {74, 71, 91, 93};
     Messages refresh;
     for (int pass = 0; pass < 2; ++pass)
@@ -98,8 +75,8 @@ TEST(GuiChannelControls, KeysKnobAndMuteSendExactlyTheirMessages)
         refresh.push_back(cc(s, 7, 0));
     for (int s = 0; s < 16; ++s)
         refresh.push_back(cc(s, 10, 63));
-    recorder.waitFor(before + refresh.size());
-    seen = recorder.settle();
+    session.waitForMessages(before + refresh.size());
+    seen = session.settle();
     EXPECT_EQ(since(seen, before), refresh) << hex(since(seen, before));
 
     // Knob 37 (strip 6, row 3) turned from about 9 o'clock up to 12 o'clock:
@@ -108,7 +85,7 @@ TEST(GuiChannelControls, KeysKnobAndMuteSendExactlyTheirMessages)
     before = seen.size();
     const QPoint centre = knobCentre(37);
     ASSERT_TRUE(session.drag(centre + QPoint(-8, 0), centre + QPoint(0, -30))) << session.error().toStdString();
-    seen = recorder.settle();
+    seen = session.settle();
     const Messages turned = since(seen, before);
     SCOPED_TRACE(hex(turned));
     ASSERT_GE(turned.size(), 3u);
@@ -128,7 +105,7 @@ TEST(GuiChannelControls, KeysKnobAndMuteSendExactlyTheirMessages)
     before = seen.size();
     const QPoint mute3(15 + 40 * 2 + 16, 290 + 6);
     ASSERT_TRUE(session.click(mute3)) << session.error().toStdString();
-    seen = recorder.settle();
+    seen = session.settle();
     EXPECT_EQ(since(seen, before), (Messages{cc(2, 7, 0)})) << hex(since(seen, before));
-    EXPECT_FALSE(recorder.overflowed());
+    EXPECT_EQ(session.dropped(), 0);
 }
