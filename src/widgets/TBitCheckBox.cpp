@@ -3,7 +3,7 @@
 #include "ButtonArt.h"
 #include "GlyphLayout.h"
 #include "TriState.h"
-#include "TBitCheckBoxAccessible.h"
+#include "WidgetAccessibility.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -54,7 +54,7 @@ TBitCheckBox::TBitCheckBox(QWidget* parent)
     : QWidget(parent)
     , m_color(palette().color(QPalette::Button))
 {
-    TBitCheckBoxAccessible::install();
+    WidgetAccessibility::install();
     resize(CreatedSize);
     setFocusPolicy(Qt::StrongFocus);
     for (int slot = 0; slot < SlotCount; ++slot)

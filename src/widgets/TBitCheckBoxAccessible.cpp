@@ -4,25 +4,6 @@
 
 #include <QAccessible>
 
-namespace {
-QAccessibleInterface* create(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("TBitCheckBox"))
-        if (auto* widget = qobject_cast<TBitCheckBox*>(object))
-            return new TBitCheckBoxAccessible(widget);
-    return nullptr;
-}
-} // namespace
-
-void TBitCheckBoxAccessible::install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(create);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 TBitCheckBoxAccessible::TBitCheckBoxAccessible(TBitCheckBox* box)
     : QAccessibleWidget(box, QAccessible::CheckBox)
 {

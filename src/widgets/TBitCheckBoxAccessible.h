@@ -9,8 +9,6 @@ class TBitCheckBox;
 class TBitCheckBoxAccessible : public QAccessibleWidget
 {
 public:
-    // Registers the interface with Qt's accessibility; idempotent.
-    static void install();
 
     explicit TBitCheckBoxAccessible(TBitCheckBox* box);
 

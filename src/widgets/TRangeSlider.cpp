@@ -1,6 +1,6 @@
 #include "TRangeSlider.h"
 
-#include "TRangeSliderAccessible.h"
+#include "WidgetAccessibility.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -37,7 +37,7 @@ TRangeSlider::TRangeSlider(QWidget* parent)
     : QWidget(parent)
     , m_createdCursor(cursor())
 {
-    TRangeSliderAccessible::install();
+    WidgetAccessibility::install();
     resize(DefaultHorizontal);
     setMouseTracking(true);
 }

@@ -1,7 +1,7 @@
 #include "TXSpinSlider.h"
 
 #include "SkinPalette.h"
-#include "TXSpinSliderAccessible.h"
+#include "WidgetAccessibility.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -20,7 +20,7 @@ TXSpinSlider::TXSpinSlider(QWidget* parent)
     , m_geometry(DefaultSide, DefaultSide)
     , m_indicatorColour(SkinPalette::IndicatorRest)
 {
-    TXSpinSliderAccessible::install();
+    WidgetAccessibility::install();
     resize(DefaultSide, DefaultSide);
     setCursor(Qt::CrossCursor);
     setContextMenuPolicy(Qt::CustomContextMenu);

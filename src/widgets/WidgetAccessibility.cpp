@@ -1,25 +1,79 @@
 #include "WidgetAccessibility.h"
 
-#include "FaderAccessible.h"
 #include "LcdAccessible.h"
+#include "TBitCheckBox.h"
+#include "TBitCheckBoxAccessible.h"
 #include "TQXEdit.h"
 #include "TQXSlider.h"
-#include "UpDownAccessible.h"
+#include "TRangeSlider.h"
+#include "TXSpinSlider.h"
 #include "UpDownControl.h"
+#include "ValueAccessible.h"
 
 #include <QAccessible>
 
+#include <algorithm>
+
 namespace {
+
+QAccessibleInterface* fader(TQXSlider* f)
+{
+    // A value set this way reports through OnValueChanged, like a key press.
+    return new ValueAccessible(f, QAccessible::Slider,
+                               {[f] { return f->CurrentValue(); }, [f] { return f->MinimumValue(); },
+                                [f] { return f->MaximumValue(); }, [f](int v) { f->setValue(v); }});
+}
+
+QAccessibleInterface* knob(TXSpinSlider* k)
+{
+    // A turn by hand reaches exactly the values between the two stops.
+    return new ValueAccessible(
+        k, QAccessible::Dial,
+        {[k] { return int(k->Position()); }, [k] { return int(std::min(k->Min(), k->Max())); },
+         [k] { return int(std::max(k->Min(), k->Max())); }, [k](int v) { k->setPosition(quint8(v)); }});
+}
+
+QAccessibleInterface* pan(TRangeSlider* r)
+{
+    // Only the minimum thumb is a control; with SafeValues it stops at the other.
+    return new ValueAccessible(
+        r, QAccessible::Slider,
+        {[r] { return r->MinPosition(); }, [r] { return r->Min(); },
+         [r] { return r->SafeValues() ? std::min(r->MaxPosition(), r->Max()) : r->Max(); },
+         [r](int v) { r->setMinPosition(v); }});
+}
+
+QAccessibleInterface* groupSelector(UpDownControl* u)
+{
+    // Steps onto the wanted value, so the selector reports like a click.
+    return new ValueAccessible(u, QAccessible::SpinBox,
+                               {[u] { return u->Position(); }, [u] { return u->Min(); },
+                                [u] { return u->Max(); },
+                                [u](int v) {
+                                    if (v == u->Position())
+                                        return;
+                                    u->setPosition(v - 1 < u->Min() ? u->Max() : v - 1);
+                                    u->stepUp();
+                                }});
+}
+
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TQXSlider"))
-        return new FaderAccessible(static_cast<TQXSlider*>(object));
+        return fader(static_cast<TQXSlider*>(object));
+    if (className == QLatin1String("TXSpinSlider"))
+        return knob(static_cast<TXSpinSlider*>(object));
+    if (className == QLatin1String("TRangeSlider"))
+        return pan(static_cast<TRangeSlider*>(object));
     if (className == QLatin1String("UpDownControl"))
-        return new UpDownAccessible(static_cast<UpDownControl*>(object));
+        return groupSelector(static_cast<UpDownControl*>(object));
+    if (className == QLatin1String("TBitCheckBox"))
+        return new TBitCheckBoxAccessible(static_cast<TBitCheckBox*>(object));
     if (className == QLatin1String("TQXEdit"))
         return new LcdAccessible(static_cast<TQXEdit*>(object));
     return nullptr;
 }
+
 } // namespace
 
 namespace WidgetAccessibility {
