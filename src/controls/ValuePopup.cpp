@@ -27,6 +27,17 @@ void ValuePopup::Button1Click()
     accept();
 }
 
+void ValuePopup::showEvent(QShowEvent* event)
+{
+    const int needed = Label1->sizeHint().width() + 8;
+    if (needed > width()) {
+        setFixedWidth(needed);
+        Label1->resize(needed - 8, Label1->height());
+        Button1->move(needed - Button1->width() - 4, Button1->y());
+    }
+    QDialog::showEvent(event);
+}
+
 void ValuePopup::placeEntry(QWidget* entry)
 {
     entry->setGeometry(4, height() - 22 - 3, 73, 22);

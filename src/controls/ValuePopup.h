@@ -23,4 +23,7 @@ public:
 protected:
     // Lays out the entry below the label and the button to its right.
     void placeEntry(QWidget* entry);
+    // Widens the popup when the caller's caption would not fit, so the strip
+    // or knob number always shows.
+    void showEvent(QShowEvent* event) override;
 };
