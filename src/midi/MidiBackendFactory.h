@@ -3,7 +3,6 @@
 #include "MidiBackend.h"
 
 #include <QString>
-
 #include <memory>
 
 // Picks the MIDI stack from the "midiApi" setting ("auto", "alsa" or "jack";

@@ -3,7 +3,6 @@
 #include "EmidioutputError.h"
 
 #include <QMetaObject>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -12,22 +11,43 @@ namespace {
 
 const char* const NotOpenText = "MIDI Output device not open";
 
-// Length of a system message by the low nibble of its status byte; 0 for the
-// bytes that cannot start a short message: F0 and F7 frame system-exclusive
-// data, F4, F5, F9 and FD are undefined.
-constexpr std::array<int, 16> SystemMessageLength{0, 2, 3, 2, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 1};
-
-// Bytes of a short message with this status byte, status included; 0 when
-// the byte cannot start one. Program change and channel pressure carry one
-// data byte: a second one would reach the synth as a running-status message.
-constexpr int shortMessageLength(std::uint8_t status)
+// Bytes of a short message by its status byte, status included; 0 for the
+// bytes that cannot start one: data bytes, F0 and F7 (they frame
+// system-exclusive data) and the undefined F4, F5, F9 and FD. Program change
+// and channel pressure carry one data byte: a second one would reach the
+// synth as a running-status message.
+constexpr int shortMessageLength(int status)
 {
+    constexpr std::array<int, 16> system{0, 2, 3, 2, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 1};
     if (status < 0x80)
         return 0;
-    if (status < 0xF0)
-        return (status & 0xE0) == 0xC0 ? 2 : 3;
-    return SystemMessageLength[status & 0x0F];
+    if (status >= 0xF0)
+        return system[status & 0x0F];
+    return (status & 0xE0) == 0xC0 ? 2 : 3;
 }
+
+// The checks of a short message as one AND. The message is packed as
+// status | data1 << 8 | data2 << 16 | Always | (closed ? Closed : 0); the rule
+// of its status byte holds the bits that must be clear: the top bit of each
+// data byte that is sent, Closed, and Always for a status byte that cannot
+// start a message. Bits 28 and up of the rule hold the length.
+constexpr std::uint32_t AlwaysBit = 1u << 24;
+constexpr std::uint32_t ClosedBit = 1u << 25;
+constexpr std::array<std::uint32_t, 256> ShortMessageRule = [] {
+    std::array<std::uint32_t, 256> rules{};
+    for (int status = 0; status < 0x100; ++status) {
+        const int length = shortMessageLength(status);
+        std::uint32_t rule = ClosedBit | std::uint32_t(length) << 28;
+        if (length == 0)
+            rule |= AlwaysBit;
+        if (length > 1)
+            rule |= 0x80u << 8;
+        if (length > 2)
+            rule |= 0x80u << 16;
+        rules[status] = rule;
+    }
+    return rules;
+}();
 
 std::string hexByteText(const char* format, unsigned value)
 {
@@ -197,34 +217,45 @@ bool TMidiOutput::CloseDevice()
 
 void TMidiOutput::refuseShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
+    const int length = shortMessageLength(status);
     if (status < 0x80)
         fail(MidiErrorCode::InvalidMessage, hexByteText("Invalid MIDI status byte 0x%02X", status));
     if (status == 0xF0 || status == 0xF7)
         fail(MidiErrorCode::InvalidMessage,
              hexByteText("System-exclusive byte 0x%02X in a short message", status));
-    if (shortMessageLength(status) == 0)
-        fail(MidiErrorCode::InvalidMessage, hexByteText("Undefined MIDI status byte 0x%02X", status));
-    fail(MidiErrorCode::InvalidMessage,
-         hexByteText("Invalid MIDI data byte 0x%02X", data1 & 0x80 ? data1 : data2));
+    if (length == 0)
+        fail(MidiErrorCode::InvalidMessage,
+             hexByteText("Undefined MIDI status byte 0x%02X", status));
+    if (length > 1 && (data1 & 0x80))
+        fail(MidiErrorCode::InvalidMessage, hexByteText("Invalid MIDI data byte 0x%02X", data1));
+    if (length > 2 && (data2 & 0x80))
+        fail(MidiErrorCode::InvalidMessage, hexByteText("Invalid MIDI data byte 0x%02X", data2));
+    fail(MidiErrorCode::NotOpen, NotOpenText);
+}
+
+void TMidiOutput::sendFailed(const std::exception& error)
+{
+    fail(MidiErrorCode::StackError, error.what());
 }
 
 void TMidiOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
-    const int length = shortMessageLength(status);
-    // Only the bytes that leave are checked: a program change ignores data2.
-    const bool badData = (length > 1 && (data1 & 0x80)) || (length > 2 && (data2 & 0x80));
-    if (length == 0 || badData) [[unlikely]]
-        refuseShortMessage(status, data1, length > 2 ? data2 : 0);
-    if (!m_open) [[unlikely]]
-        fail(MidiErrorCode::NotOpen, NotOpenText);
+    // Every message of the mixer comes here: one look-up and one branch
+    // decide whether it may leave.
+    const std::uint32_t rule = ShortMessageRule[status];
+    const std::uint32_t packed = status | std::uint32_t(data1) << 8 | std::uint32_t(data2) << 16 |
+                                 AlwaysBit | (m_open ? 0u : ClosedBit);
+    if (packed & rule) [[unlikely]]
+        refuseShortMessage(status, data1, data2);
 
     const unsigned char bytes[3] = {status, data1, data2};
-    try {
-        m_backend->send(bytes, static_cast<std::size_t>(length));
-    } catch (const std::exception& e) {
-        fail(MidiErrorCode::StackError, e.what());
-    }
+    const std::size_t length = rule >> 28;
     m_error = MidiErrorCode::NoError;
+    try {
+        m_backend->send(bytes, length);
+    } catch (const std::exception& e) {
+        sendFailed(e);
+    }
 }
 
 void TMidiOutput::SendLongMessage(const std::uint8_t* data, std::uint16_t length)

@@ -4,9 +4,9 @@
 
 #include <QObject>
 #include <QString>
-
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +73,11 @@ signals:
 
 private:
     [[noreturn]] void fail(std::uint16_t code, const std::string& text);
+    // The failure of a short message that cannot go: malformed, or the port
+    // is closed.
     [[noreturn]] void refuseShortMessage(std::uint8_t status, std::uint8_t data1,
                                          std::uint8_t data2);
+    [[noreturn]] void sendFailed(const std::exception& error);
     void selectPort(int id, const std::vector<std::string>& names);
     std::vector<std::string> currentPorts();
 

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,8 +31,8 @@ protected:
             server.environment());
         ASSERT_TRUE(fluid->start()) << fluid->errorText().toStdString();
         fluidPort = server.waitForPortMatching(QRegularExpression(QStringLiteral("^tarn-fluid:")));
-        ASSERT_FALSE(fluidPort.isEmpty()) << server.errorText().toStdString()
-                                          << fluid->output().toStdString();
+        ASSERT_FALSE(fluidPort.isEmpty())
+            << server.errorText().toStdString() << fluid->output().toStdString();
     }
 
     // The preset name FluidSynth reports for channel 2 (counted from 0).
@@ -70,9 +69,9 @@ TEST_F(FluidSynthTest, PlaysWhatIsSent)
     static const QRegularExpression received(
         QStringLiteral(R"(cc\s+2\s+7\s+100\s*\n.*prog\s+2\s+0\s+5\s*\n)"),
         QRegularExpression::DotMatchesEverythingOption);
-    EXPECT_TRUE(fluid->waitForOutput(
-        [](const QString& text) { return received.match(text).hasMatch(); }))
-        << fluid->output().toStdString();
+    EXPECT_TRUE(fluid->waitForOutput([](const QString& text) {
+        return received.match(text).hasMatch();
+    })) << fluid->output().toStdString();
     const QString changedPreset = channel2Preset();
     EXPECT_NE(changedPreset, startPreset);
 

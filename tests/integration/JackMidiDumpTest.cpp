@@ -5,10 +5,8 @@
 #include "TMidiOutput.h"
 
 #include <QSignalSpy>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -32,7 +30,8 @@ protected:
     // Waits until the dump has printed `count` messages; all it printed.
     std::vector<MidiBytes> dumped(std::size_t count)
     {
-        dump->waitForOutput([&](const QString& text) { return parseMidiDump(text).size() >= count; });
+        dump->waitForOutput(
+            [&](const QString& text) { return parseMidiDump(text).size() >= count; });
         return parseMidiDump(dump->output());
     }
 
@@ -61,7 +60,8 @@ TEST_F(JackMidiDumpTest, ThePortChosenByNameReceivesExactlyTheBytesSent)
     EXPECT_TRUE(completed.wait(10000));
     EXPECT_TRUE(out.CloseDevice());
 
-    EXPECT_EQ(dumped(3), (std::vector<MidiBytes>{{0xB2, 0x07, 0x64}, {0xC2, 0x05}, IdentityRequest}))
+    EXPECT_EQ(dumped(3),
+              (std::vector<MidiBytes>{{0xB2, 0x07, 0x64}, {0xC2, 0x05}, IdentityRequest}))
         << dump->output().toStdString();
 }
 

@@ -5,11 +5,9 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
-
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
-
 #include <optional>
 #include <string>
 #include <vector>

@@ -4,9 +4,8 @@
 #include "MemoryMidiBackend.h"
 #include "TMidiOutput.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +37,7 @@ protected:
 };
 
 // Expects `call` to raise an EmidioutputError with this text and code.
-template <typename Call>
-void expectRaises(Call&& call, const std::string& text, std::uint16_t code)
+template <typename Call> void expectRaises(Call&& call, const std::string& text, std::uint16_t code)
 {
     try {
         call();

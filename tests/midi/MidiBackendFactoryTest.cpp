@@ -1,15 +1,13 @@
-#include "EmidioutputError.h"
 #include "MidiBackendFactory.h"
+
+#include "EmidioutputError.h"
 #include "TMidiOutput.h"
 
 #include <QByteArray>
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <string>
-
 #include <unistd.h>
 
 namespace {

@@ -21,12 +21,13 @@ TEST_P(StablePortNameTest, DropsNumbersThatChangeBetweenRuns)
 
 INSTANTIATE_TEST_SUITE_P(
     Alsa, StablePortNameTest,
-    ::testing::Values(
-        NameCase{"FLUID Synth (123):Synth input port (123:0) 128:0", "FLUID Synth:Synth input port"},
-        NameCase{"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
-        NameCase{"Tarnovelle:Tarnovelle Out 129:0", "Tarnovelle:Tarnovelle Out"},
-        NameCase{"USB Keystation 61 MIDI 1:USB Keystation 61 MIDI 1 MIDI 1 24:0",
-                 "USB Keystation 61 MIDI 1:USB Keystation 61 MIDI 1 MIDI 1"}));
+    ::testing::Values(NameCase{"FLUID Synth (123):Synth input port (123:0) 128:0",
+                               "FLUID Synth:Synth input port"},
+                      NameCase{"Midi Through:Midi Through Port-0 14:0",
+                               "Midi Through:Midi Through Port-0"},
+                      NameCase{"Tarnovelle:Tarnovelle Out 129:0", "Tarnovelle:Tarnovelle Out"},
+                      NameCase{"USB Keystation 61 MIDI 1:USB Keystation 61 MIDI 1 MIDI 1 24:0",
+                               "USB Keystation 61 MIDI 1:USB Keystation 61 MIDI 1 MIDI 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Jack, StablePortNameTest,

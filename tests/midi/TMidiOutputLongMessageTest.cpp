@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QThread>
-
 #include <thread>
 
 namespace {
@@ -17,8 +16,8 @@ protected:
     {
         QObject::connect(out.get(), &TMidiOutput::Onmidioutput, out.get(),
                          [this](TMidiOutput* sender) {
-                             completions.push_back({sender, QThread::currentThread(),
-                                                    out->pendingLongMessages()});
+                             completions.push_back(
+                                 {sender, QThread::currentThread(), out->pendingLongMessages()});
                          });
     }
 
@@ -94,8 +93,7 @@ class MalformedLongMessageTest : public LongMessageTest,
 TEST_P(MalformedLongMessageTest, IsRefusedWithoutSendOrCompletion)
 {
     openPort();
-    expectRaises([&] { send(GetParam().bytes); }, GetParam().text,
-                 MidiErrorCode::InvalidMessage);
+    expectRaises([&] { send(GetParam().bytes); }, GetParam().text, MidiErrorCode::InvalidMessage);
     settle();
     EXPECT_EQ(backend->sendCalls(), 0);
     EXPECT_TRUE(completions.empty());
@@ -112,10 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "System-exclusive message must start with 0xF0 and end with 0xF7"},
         MalformedSysex{{0x7E, 0x7F, 0xF7},
                        "System-exclusive message must start with 0xF0 and end with 0xF7"},
-        MalformedSysex{{0x90, 60, 100}, "System-exclusive message must start with 0xF0 and end with 0xF7"},
-        MalformedSysex{{0xF0, 0x43, 0x90, 0xF7}, "Status byte 0x90 inside system-exclusive message"},
-        MalformedSysex{{0xF0, 0xF7, 0x01, 0xF7}, "Status byte 0xF7 inside system-exclusive message"},
-        MalformedSysex{{0xF0, 0x01, 0xF8, 0xF7}, "Status byte 0xF8 inside system-exclusive message"}));
+        MalformedSysex{{0x90, 60, 100},
+                       "System-exclusive message must start with 0xF0 and end with 0xF7"},
+        MalformedSysex{{0xF0, 0x43, 0x90, 0xF7},
+                       "Status byte 0x90 inside system-exclusive message"},
+        MalformedSysex{{0xF0, 0xF7, 0x01, 0xF7},
+                       "Status byte 0xF7 inside system-exclusive message"},
+        MalformedSysex{{0xF0, 0x01, 0xF8, 0xF7},
+                       "Status byte 0xF8 inside system-exclusive message"}));
 
 TEST_F(LongMessageTest, MissingDataIsRefused)
 {

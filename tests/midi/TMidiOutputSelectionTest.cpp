@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Names, UnknownNameTest,
 
 TEST(SelectionOrderTest, TheVirtualPortWinsOverAPortOfTheSameName)
 {
-    auto recorder = std::make_unique<MemoryMidiBackend>(
-        std::vector<std::string>{"Other", "Tarnovelle Out"});
+    auto recorder =
+        std::make_unique<MemoryMidiBackend>(std::vector<std::string>{"Other", "Tarnovelle Out"});
     TMidiOutput out(std::move(recorder));
     out.setProductName(QStringLiteral("Tarnovelle Out"));
     EXPECT_EQ(out.DeviceID(), -1);

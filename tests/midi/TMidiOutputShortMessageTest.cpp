@@ -34,21 +34,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortCase{0xA5, 60, 10, {0xA5, 60, 10}},
                       ShortCase{0xE0, 0x00, 0x40, {0xE0, 0x00, 0x40}},
                       // One data byte: a third would be read as running status.
-                      ShortCase{0xC2, 5, 0, {0xC2, 5}},
-                      ShortCase{0xC2, 5, 0x80, {0xC2, 5}},
+                      ShortCase{0xC2, 5, 0, {0xC2, 5}}, ShortCase{0xC2, 5, 0x80, {0xC2, 5}},
                       ShortCase{0xDF, 0x40, 0x7F, {0xDF, 0x40}}));
 
-INSTANTIATE_TEST_SUITE_P(SystemMessages, ShortMessageTest,
-                         ::testing::Values(ShortCase{0xF1, 0x35, 0x99, {0xF1, 0x35}},
-                                           ShortCase{0xF2, 0x10, 0x20, {0xF2, 0x10, 0x20}},
-                                           ShortCase{0xF3, 3, 0, {0xF3, 3}},
-                                           ShortCase{0xF6, 0x80, 0x80, {0xF6}},
-                                           ShortCase{0xF8, 0, 0, {0xF8}},
-                                           ShortCase{0xFA, 0, 0, {0xFA}},
-                                           ShortCase{0xFB, 0, 0, {0xFB}},
-                                           ShortCase{0xFC, 0, 0, {0xFC}},
-                                           ShortCase{0xFE, 0, 0, {0xFE}},
-                                           ShortCase{0xFF, 0, 0, {0xFF}}));
+INSTANTIATE_TEST_SUITE_P(
+    SystemMessages, ShortMessageTest,
+    ::testing::Values(ShortCase{0xF1, 0x35, 0x99, {0xF1, 0x35}},
+                      ShortCase{0xF2, 0x10, 0x20, {0xF2, 0x10, 0x20}},
+                      ShortCase{0xF3, 3, 0, {0xF3, 3}}, ShortCase{0xF6, 0x80, 0x80, {0xF6}},
+                      ShortCase{0xF8, 0, 0, {0xF8}}, ShortCase{0xFA, 0, 0, {0xFA}},
+                      ShortCase{0xFB, 0, 0, {0xFB}}, ShortCase{0xFC, 0, 0, {0xFC}},
+                      ShortCase{0xFE, 0, 0, {0xFE}}, ShortCase{0xFF, 0, 0, {0xFF}}));
 
 struct MalformedCase
 {

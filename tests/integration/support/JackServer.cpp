@@ -103,7 +103,8 @@ bool JackServer::runTool(const QString& program, const QStringList& arguments, Q
         return false;
     }
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        m_error = program + QStringLiteral(": ") + QString::fromLocal8Bit(tool.readAllStandardError());
+        m_error =
+            program + QStringLiteral(": ") + QString::fromLocal8Bit(tool.readAllStandardError());
         return false;
     }
     if (output)
@@ -123,7 +124,8 @@ QStringList JackServer::ports()
 
 bool JackServer::waitForPort(const QString& port, int timeoutMs)
 {
-    const QString pattern = QStringLiteral("^") + QRegularExpression::escape(port) + QStringLiteral("$");
+    const QString pattern =
+        QStringLiteral("^") + QRegularExpression::escape(port) + QStringLiteral("$");
     return !waitForPortMatching(QRegularExpression(pattern), timeoutMs).isEmpty();
 }
 

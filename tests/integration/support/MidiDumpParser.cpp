@@ -5,7 +5,8 @@
 
 std::vector<MidiBytes> parseMidiDump(const QString& output)
 {
-    static const QRegularExpression message(QStringLiteral(R"(^\s*\d+:((?:\s[0-9a-f]{2}(?=\s|$))+))"));
+    static const QRegularExpression message(
+        QStringLiteral(R"(^\s*\d+:((?:\s[0-9a-f]{2}(?=\s|$))+))"));
     std::vector<MidiBytes> messages;
     for (const QString& line : output.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = message.match(line);

@@ -5,7 +5,6 @@
 // Lines that are not messages (warnings, overruns) are skipped.
 
 #include <QString>
-
 #include <vector>
 
 using MidiBytes = std::vector<unsigned char>;

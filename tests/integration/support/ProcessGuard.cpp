@@ -3,8 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
-ProcessGuard::ProcessGuard(QString program, QStringList arguments,
-                           QProcessEnvironment environment)
+ProcessGuard::ProcessGuard(QString program, QStringList arguments, QProcessEnvironment environment)
     : m_program(std::move(program)), m_arguments(std::move(arguments)),
       m_logFile(m_logDir.filePath(QStringLiteral("output.log")))
 {

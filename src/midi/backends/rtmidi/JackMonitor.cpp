@@ -2,11 +2,10 @@
 
 #include "MidiLog.h"
 
-#include <jack/jack.h>
-#include <jack/midiport.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <jack/jack.h>
+#include <jack/midiport.h>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -45,8 +44,17 @@ JackMonitor::~JackMonitor()
 void JackMonitor::onShutdown(int, const char* reason, void* self)
 {
     // Runs on a libjack thread: only flags the loss.
-    static_cast<JackMonitor*>(self)->m_alive.store(false, std::memory_order_release);
+    auto* monitor = static_cast<JackMonitor*>(self);
+    monitor->m_alive.store(false, std::memory_order_release);
+    if (monitor->m_shutdownHandler != nullptr)
+        monitor->m_shutdownHandler(monitor->m_shutdownContext);
     qCDebug(lcMidi) << "JACK server gone:" << reason;
+}
+
+void JackMonitor::setShutdownHandler(void (*handler)(void*), void* context)
+{
+    m_shutdownHandler = handler;
+    m_shutdownContext = context;
 }
 
 bool JackMonitor::connectToServer()
@@ -147,8 +155,8 @@ std::vector<std::string> JackMonitor::midiOutputPorts(const std::string& shortNa
     if (!alive())
         return {};
     const std::string pattern = ":" + escapedForRegex(shortName) + "$";
-    return takeNames(jack_get_ports(jackClient(m_client), pattern.c_str(),
-                                    JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput));
+    return takeNames(jack_get_ports(jackClient(m_client), pattern.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                    JackPortIsOutput));
 }
 
 bool JackMonitor::isConnected(const std::string& source, const std::string& destination) const

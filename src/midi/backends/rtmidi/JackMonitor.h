@@ -24,6 +24,9 @@ public:
     // accepts the client. Does not start a server.
     bool connectToServer();
     bool alive() const noexcept { return m_alive.load(std::memory_order_acquire); }
+    // Called on a libjack thread right after the server has gone; it must
+    // only flag the loss.
+    void setShutdownHandler(void (*handler)(void* context), void* context);
 
     // Frames per cycle, sample rate and size of a MIDI port buffer of the
     // connected server; 0 when not connected.
@@ -51,4 +54,6 @@ private:
     std::string m_clientName;
     void* m_client = nullptr;
     std::atomic<bool> m_alive{false};
+    void (*m_shutdownHandler)(void*) = nullptr;
+    void* m_shutdownContext = nullptr;
 };

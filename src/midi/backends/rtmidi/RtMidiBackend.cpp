@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
-
 #include <unistd.h>
 
 namespace {
@@ -36,6 +35,11 @@ RtMidiBackend::RtMidiBackend(RtMidi::Api api) : m_api(api)
 {
     if (api == RtMidi::UNIX_JACK) {
         m_jack = std::make_unique<JackMonitor>(std::string(ClientName) + " monitor");
+        m_jack->setShutdownHandler(
+            [](void* self) {
+                static_cast<RtMidiBackend*>(self)->m_sendLimit.store(0, std::memory_order_release);
+            },
+            this);
         // Without a server there is nothing to list yet; not an error.
         ensureStack();
         return;
@@ -61,9 +65,12 @@ RtMidiBackend::~RtMidiBackend()
 std::string RtMidiBackend::apiName() const
 {
     switch (m_api) {
-    case RtMidi::LINUX_ALSA: return "ALSA";
-    case RtMidi::UNIX_JACK: return "JACK";
-    default: return RtMidi::getApiDisplayName(m_api);
+    case RtMidi::LINUX_ALSA:
+        return "ALSA";
+    case RtMidi::UNIX_JACK:
+        return "JACK";
+    default:
+        return RtMidi::getApiDisplayName(m_api);
     }
 }
 
@@ -113,8 +120,8 @@ bool RtMidiBackend::ensureStack()
         return false;
     createOut();
     const std::size_t portBuffer = m_jack->midiBufferSize();
-    m_maxMessageSize = std::min(RtMidiJackQueueLimit,
-                                portBuffer > JackEventOverhead ? portBuffer - JackEventOverhead : 0);
+    m_maxMessageSize = std::min(
+        RtMidiJackQueueLimit, portBuffer > JackEventOverhead ? portBuffer - JackEventOverhead : 0);
     return true;
 }
 
@@ -190,6 +197,11 @@ void RtMidiBackend::open(int index)
         throw MidiBackendError(text);
     }
     m_open = true;
+    m_sendLimit.store(m_maxMessageSize, std::memory_order_relaxed);
+    // The server may have gone since ensureStack(); its shutdown handler may
+    // have run before the store above.
+    if (m_jack && !m_jack->alive())
+        m_sendLimit.store(0, std::memory_order_relaxed);
 }
 
 void RtMidiBackend::confirmJackConnection(const std::string& destination,
@@ -212,7 +224,8 @@ void RtMidiBackend::confirmJackConnection(const std::string& destination,
     if (m_jack->connectPorts(ownPort, destination, ConnectPatience))
         return;
     m_rtMidiFailed = true;
-    m_rtMidiError = "Cannot connect to " + stablePortName(destination) + ": its client is not active";
+    m_rtMidiError =
+        "Cannot connect to " + stablePortName(destination) + ": its client is not active";
 }
 
 void RtMidiBackend::drain()
@@ -225,6 +238,7 @@ void RtMidiBackend::close()
 {
     if (!m_open)
         return;
+    m_sendLimit.store(0, std::memory_order_relaxed);
     // RtMidi's JACK port drops what is still queued when it goes.
     drain();
     try {
@@ -235,24 +249,40 @@ void RtMidiBackend::close()
     m_open = false;
 }
 
-void RtMidiBackend::send(const unsigned char* bytes, std::size_t size)
+void RtMidiBackend::refuseSend(std::size_t size) const
 {
-    if (!m_open) [[unlikely]]
+    // Pairs with the shutdown handler's store: a limit it cleared comes with
+    // the server flagged as gone.
+    (void)m_sendLimit.load(std::memory_order_acquire);
+    if (!m_open)
         throw MidiBackendError("MIDI Output device not open");
     // RtMidi keeps queueing for a server that has gone, and once its queue is
     // full it waits for space that never comes.
-    if (m_jack && !m_jack->alive()) [[unlikely]]
+    if (m_jack && !m_jack->alive())
         throw MidiBackendError("JACK server has shut down");
-    if (size > m_maxMessageSize) [[unlikely]]
-        throw MidiBackendError("MIDI message of " + std::to_string(size) +
-                               " bytes is longer than the " + std::to_string(m_maxMessageSize) +
-                               " bytes " + apiName() + " carries");
-    m_rtMidiFailed = false;
-    try {
+    throw MidiBackendError("MIDI message of " + std::to_string(size) +
+                           " bytes is longer than the " + std::to_string(m_maxMessageSize) +
+                           " bytes " + apiName() + " carries");
+}
+
+void RtMidiBackend::send(const unsigned char* bytes, std::size_t size)
+{
+    // Closed, server gone, or too long: all three make the limit too small.
+    if (size > m_sendLimit.load(std::memory_order_relaxed)) [[unlikely]]
+        refuseSend(size);
+    if (m_jack) {
+        // RtMidi's JACK send reports nothing: it only queues, and what it
+        // would drop silently has been refused above.
         m_out->sendMessage(bytes, size);
-    } catch (const RtMidiError& e) {
-        throw MidiBackendError(e.getMessage());
+        return;
     }
+    m_rtMidiFailed = false;
+    m_out->sendMessage(bytes, size);
     if (m_rtMidiFailed) [[unlikely]]
-        throw MidiBackendError(m_rtMidiError);
+        throwFailure(m_rtMidiError);
+}
+
+void RtMidiBackend::throwFailure(const std::string& text)
+{
+    throw MidiBackendError(text);
 }

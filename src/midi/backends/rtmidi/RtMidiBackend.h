@@ -3,7 +3,7 @@
 #include "MidiBackend.h"
 
 #include <RtMidi.h>
-
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@ class JackMonitor;
 // server has shut down instead of vanishing. With no server running the
 // backend lists no ports and its open fails; it connects when a server turns
 // up later.
-class RtMidiBackend : public MidiBackend
+class RtMidiBackend final : public MidiBackend
 {
 public:
     // Client name the console shows in the MIDI stack.
@@ -58,6 +58,8 @@ public:
     RtMidiOut* rtMidiOut() { return m_out.get(); }
 
 private:
+    [[noreturn]] void refuseSend(std::size_t size) const;
+    [[noreturn]] static void throwFailure(const std::string& text);
     bool ensureStack();
     void createOut();
     int currentPosition(const std::string& rawName);
@@ -70,6 +72,9 @@ private:
     std::unique_ptr<RtMidiOut> m_out;
     std::vector<std::string> m_rawNames;
     std::size_t m_maxMessageSize = 0;
+    // The longest message a send may hand on: m_maxMessageSize while the
+    // port is open and its server alive, else 0. One load on the hot path.
+    std::atomic<std::size_t> m_sendLimit{0};
     std::string m_rtMidiError;
     bool m_rtMidiFailed = false;
     bool m_open = false;

@@ -1,0 +1,160 @@
+// Cost of TMidiOutput::SendShortMessage compared with RtMidiOut::sendMessage
+// on the same RtMidi object and JACK port, in the same run.
+//
+// Messages go out in batches of 2000 (14 kB, within RtMidi's 16 kB JACK
+// queue); between batches, untimed, JACK empties the queue, so both sides
+// measure the call and not the server's throughput. "Interleaved" times
+// both sides in turn within each iteration, so that they see the same
+// machine; its counters give nanoseconds per message and their ratio, and
+// the last line repeats the median ratio.
+
+#include "JackServer.h"
+#include "TMidiOutput.h"
+#include "backends/rtmidi/RtMidiBackend.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int Batch = 2000;
+
+// The console output, plus the median ratio of the interleaved benchmark.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                continue;
+            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end()) {
+                medianRatio = ratio->second.value;
+                medianBare = run.counters.at("RtMidi_ns").value;
+                medianOutput = run.counters.at("TMidiOutput_ns").value;
+            }
+        }
+    }
+
+    double medianRatio = 0;
+    double medianBare = 0;
+    double medianOutput = 0;
+};
+
+struct Sides
+{
+    RtMidiOut& bare;
+    TMidiOutput& output;
+    RtMidiBackend& jack;
+
+    void sendBare(int i)
+    {
+        const unsigned char message[3] = {static_cast<unsigned char>(0xB0 | (i & 15)), 7,
+                                          static_cast<unsigned char>(i & 0x7F)};
+        bare.sendMessage(message, 3);
+    }
+    void sendOutput(int i)
+    {
+        output.SendShortMessage(static_cast<std::uint8_t>(0xB0 | (i & 15)), 7,
+                                static_cast<std::uint8_t>(i & 0x7F));
+    }
+};
+
+template <typename Send> void batches(benchmark::State& state, Sides& sides, Send send)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < Batch; ++i)
+            send(i);
+        state.PauseTiming();
+        sides.jack.drain();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Batch);
+}
+
+template <typename Send> double timedBatch(Send send)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Batch; ++i)
+        send(i);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void interleaved(benchmark::State& state, Sides& sides)
+{
+    double bareSeconds = 0;
+    double outputSeconds = 0;
+    for (auto _ : state) {
+        const double bare = timedBatch([&](int i) { sides.sendBare(i); });
+        sides.jack.drain();
+        const double output = timedBatch([&](int i) { sides.sendOutput(i); });
+        sides.jack.drain();
+        bareSeconds += bare;
+        outputSeconds += output;
+        state.SetIterationTime(bare + output);
+    }
+    const double messages = double(state.iterations()) * Batch;
+    state.counters["RtMidi_ns"] = bareSeconds * 1e9 / messages;
+    state.counters["TMidiOutput_ns"] = outputSeconds * 1e9 / messages;
+    state.counters["ratio"] = outputSeconds / bareSeconds;
+}
+
+void registerBenchmarks(Sides& sides)
+{
+    auto configure = [](benchmark::internal::Benchmark* b) {
+        b->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+        return b;
+    };
+    configure(benchmark::RegisterBenchmark("RtMidiOut::sendMessage", [&sides](benchmark::State& s) {
+        batches(s, sides, [&sides](int i) { sides.sendBare(i); });
+    }));
+    configure(benchmark::RegisterBenchmark(
+        "TMidiOutput::SendShortMessage", [&sides](benchmark::State& s) {
+            batches(s, sides, [&sides](int i) { sides.sendOutput(i); });
+        }));
+    configure(benchmark::RegisterBenchmark("Interleaved", [&sides](benchmark::State& s) {
+        interleaved(s, sides);
+    }))->UseManualTime();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    JackServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "No JACK server: %s\n", qPrintable(server.errorText()));
+        return 1;
+    }
+    auto backend = std::make_unique<RtMidiBackend>(RtMidi::UNIX_JACK);
+    RtMidiBackend& jack = *backend;
+    TMidiOutput output(std::move(backend));
+    output.setDeviceID(MidiBackend::VirtualPort);
+    if (!output.OpenDevice()) {
+        std::fprintf(stderr, "Cannot open the JACK port: %s\n", qPrintable(output.errorText()));
+        return 1;
+    }
+
+    Sides sides{*jack.rtMidiOut(), output, jack};
+    registerBenchmarks(sides);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    output.CloseDevice();
+
+    if (reporter.medianRatio > 0) {
+        std::printf("TMidiOutput::SendShortMessage / RtMidiOut::sendMessage: %.3fx "
+                    "(median, %.1f ns vs %.1f ns per message)\n",
+                    reporter.medianRatio, reporter.medianOutput, reporter.medianBare);
+    }
+    return 0;
+}
