@@ -127,21 +127,22 @@ bool RtMidiBackend::ensureStack()
 
 std::vector<std::string> RtMidiBackend::portNames()
 {
+    // Without a stack (no JACK server yet, or it has gone) there is nothing
+    // to list; the last real list stays for reopening by index later.
+    if (!ensureStack())
+        return {};
     std::vector<std::string> raw;
-    if (ensureStack()) {
-        try {
+    try {
+        const unsigned count = m_out->getPortCount();
+        for (unsigned i = 0; i < count; ++i) {
+            // A port leaving between count and name comes back empty.
             m_rtMidiFailed = false;
-            const unsigned count = m_out->getPortCount();
-            for (unsigned i = 0; i < count; ++i) {
-                // A port leaving between count and name comes back empty.
-                m_rtMidiFailed = false;
-                std::string name = m_out->getPortName(i);
-                if (!m_rtMidiFailed && !name.empty())
-                    raw.push_back(std::move(name));
-            }
-        } catch (const RtMidiError& e) {
-            throw MidiBackendError(e.getMessage());
+            std::string name = m_out->getPortName(i);
+            if (!m_rtMidiFailed && !name.empty())
+                raw.push_back(std::move(name));
         }
+    } catch (const RtMidiError& e) {
+        throw MidiBackendError(e.getMessage());
     }
     m_rawNames = raw;
     std::vector<std::string> names;
