@@ -21,9 +21,10 @@ class JackMonitor;
 //
 // On JACK, RtMidi queues messages for the next process cycle: close() waits
 // for the queue to drain before the port goes, and sends fail once the
-// server has shut down instead of vanishing. With no server running the
-// backend lists no ports and its open fails; it connects when a server turns
-// up later.
+// server has shut down instead of vanishing. An open checks that the
+// connection RtMidi made exists (RtMidi ignores a refused one). With no
+// server running the backend lists no ports and its open fails; it connects
+// when a server turns up later.
 class RtMidiBackend final : public MidiBackend
 {
 public:
