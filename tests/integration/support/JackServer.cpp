@@ -3,11 +3,19 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QThread>
 
 namespace {
 const char* const ServerVariable = "JACK_DEFAULT_SERVER";
+
+// JACK keeps every server name it has seen in a registry of eight places and
+// frees a place only when a server of the same name starts again, so a
+// server that did not exit cleanly would hold its place for good if every
+// test used a new name. Tests therefore take names from a small pool, each
+// held by a lock file while in use, and a new server reclaims its name's place.
+constexpr int NamePool = 4;
 
 QString uniqueServerName()
 {
@@ -20,7 +28,20 @@ QString uniqueServerName()
 
 JackServer::JackServer() : JackServer(Options{}) {}
 
-JackServer::JackServer(Options options) : m_options(options), m_name(uniqueServerName()) {}
+JackServer::JackServer(Options options) : m_options(options)
+{
+    for (int i = 0; i < NamePool && m_name.isEmpty(); ++i) {
+        auto lock = std::make_unique<QLockFile>(
+            QDir::temp().filePath(QStringLiteral("tarnovelle-jack-%1.lock").arg(i)));
+        if (lock->tryLock(0)) {
+            m_nameLock = std::move(lock);
+            m_name = QStringLiteral("tarn-test-%1").arg(i);
+        }
+    }
+    // Every pooled name busy (tests running in parallel): a name of our own.
+    if (m_name.isEmpty())
+        m_name = uniqueServerName();
+}
 
 JackServer::~JackServer()
 {

@@ -23,6 +23,7 @@
 #include "ProcessGuard.h"
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
@@ -75,6 +76,8 @@ private:
     bool runTool(const QString& program, const QStringList& arguments, QString* output = nullptr);
 
     Options m_options;
+    // Held while the server may run: the name is this guard's alone.
+    std::unique_ptr<QLockFile> m_nameLock;
     QString m_name;
     QString m_error;
     std::unique_ptr<ProcessGuard> m_jackd;

@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 ProcessGuard::ProcessGuard(QString program, QStringList arguments, QProcessEnvironment environment)
     : m_program(std::move(program)), m_arguments(std::move(arguments)),
       m_logFile(m_logDir.filePath(QStringLiteral("output.log")))
@@ -10,6 +13,9 @@ ProcessGuard::ProcessGuard(QString program, QStringList arguments, QProcessEnvir
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_logFile);
+    // Should the test process die before its guards run (a crash), the
+    // child follows it instead of lingering.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 ProcessGuard::~ProcessGuard()
