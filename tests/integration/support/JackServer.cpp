@@ -30,17 +30,27 @@ JackServer::JackServer() : JackServer(Options{}) {}
 
 JackServer::JackServer(Options options) : m_options(options)
 {
-    for (int i = 0; i < NamePool && m_name.isEmpty(); ++i) {
+    takeName(0);
+}
+
+void JackServer::takeName(int from)
+{
+    m_nameLock.reset();
+    m_name.clear();
+    for (int i = from; i < NamePool && m_name.isEmpty(); ++i) {
         auto lock = std::make_unique<QLockFile>(
             QDir::temp().filePath(QStringLiteral("tarnovelle-jack-%1.lock").arg(i)));
         if (lock->tryLock(0)) {
             m_nameLock = std::move(lock);
             m_name = QStringLiteral("tarn-test-%1").arg(i);
+            m_poolIndex = i;
         }
     }
     // Every pooled name busy (tests running in parallel): a name of our own.
-    if (m_name.isEmpty())
+    if (m_name.isEmpty()) {
         m_name = uniqueServerName();
+        m_poolIndex = NamePool;
+    }
 }
 
 JackServer::~JackServer()
@@ -62,6 +72,19 @@ QProcessEnvironment JackServer::environment() const
 }
 
 bool JackServer::start(int timeoutMs)
+{
+    // A server of a crashed run may still be going down under our pooled
+    // name: move on to the next name.
+    for (;;) {
+        if (startUnder(timeoutMs))
+            return true;
+        if (m_poolIndex >= NamePool || !m_error.contains(QLatin1String("already active")))
+            return false;
+        takeName(m_poolIndex + 1);
+    }
+}
+
+bool JackServer::startUnder(int timeoutMs)
 {
     QStringList arguments{QStringLiteral("--no-realtime")};
     if (m_options.synchronous)

@@ -72,6 +72,9 @@ public:
     bool isConnected(const QString& source, const QString& destination);
 
 private:
+    // Takes the first free pooled name from `from` on, else a unique one.
+    void takeName(int from);
+    bool startUnder(int timeoutMs);
     // Runs a JACK tool against this server; false when it failed.
     bool runTool(const QString& program, const QStringList& arguments, QString* output = nullptr);
 
@@ -79,6 +82,7 @@ private:
     // Held while the server may run: the name is this guard's alone.
     std::unique_ptr<QLockFile> m_nameLock;
     QString m_name;
+    int m_poolIndex = 0;
     QString m_error;
     std::unique_ptr<ProcessGuard> m_jackd;
     bool m_environmentSet = false;
