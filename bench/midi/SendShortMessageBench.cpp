@@ -5,18 +5,21 @@
 // queue); between batches, untimed, JACK empties the queue, so both sides
 // measure the call and not the server's throughput. "Interleaved" times
 // both sides in turn within each iteration, so that they see the same
-// machine; its counters give nanoseconds per message and their ratio, and
-// the last line repeats the median ratio.
+// machine; its counters give the median nanoseconds per message of each and
+// their ratio, and the last line repeats the ratio's median over the
+// repetitions.
 
 #include "JackServer.h"
 #include "TMidiOutput.h"
 #include "backends/rtmidi/RtMidiBackend.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,23 +87,38 @@ template <typename Send> double timedBatch(Send send)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void interleaved(benchmark::State& state, Sides& sides)
 {
-    double bareSeconds = 0;
-    double outputSeconds = 0;
+    std::vector<double> bareBatches;
+    std::vector<double> outputBatches;
     for (auto _ : state) {
-        const double bare = timedBatch([&](int i) { sides.sendBare(i); });
-        sides.jack.drain();
-        const double output = timedBatch([&](int i) { sides.sendOutput(i); });
-        sides.jack.drain();
-        bareSeconds += bare;
-        outputSeconds += output;
+        // Alternating which side goes first cancels what the order does; the
+        // medians drop batches in which the thread was preempted.
+        const bool bareFirst = bareBatches.size() % 2 == 0;
+        double bare = 0;
+        double output = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == bareFirst)
+                bare = timedBatch([&](int i) { sides.sendBare(i); });
+            else
+                output = timedBatch([&](int i) { sides.sendOutput(i); });
+            sides.jack.drain();
+        }
+        bareBatches.push_back(bare);
+        outputBatches.push_back(output);
         state.SetIterationTime(bare + output);
     }
-    const double messages = double(state.iterations()) * Batch;
-    state.counters["RtMidi_ns"] = bareSeconds * 1e9 / messages;
-    state.counters["TMidiOutput_ns"] = outputSeconds * 1e9 / messages;
-    state.counters["ratio"] = outputSeconds / bareSeconds;
+    const double bare = median(bareBatches);
+    const double output = median(outputBatches);
+    state.counters["RtMidi_ns"] = bare * 1e9 / Batch;
+    state.counters["TMidiOutput_ns"] = output * 1e9 / Batch;
+    state.counters["ratio"] = output / bare;
 }
 
 void registerBenchmarks(Sides& sides)

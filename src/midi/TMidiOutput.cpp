@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -27,10 +28,11 @@ constexpr int shortMessageLength(int status)
 }
 
 // The checks of a short message as one AND. The message is packed as
-// status | data1 << 8 | data2 << 16 | Always | (closed ? Closed : 0); the rule
-// of its status byte holds the bits that must be clear: the top bit of each
-// data byte that is sent, Closed, and Always for a status byte that cannot
-// start a message. Bits 28 and up of the rule hold the length.
+// status | data1 << 8 | data2 << 16 | m_messageBits, which holds Always, and
+// Closed while the port is closed; the rule of its status byte holds the bits
+// that must be clear: the top bit of each data byte that is sent, Closed, and
+// Always for a status byte that cannot start a message. Bits 28 and up of the
+// rule hold the length.
 constexpr std::uint32_t AlwaysBit = 1u << 24;
 constexpr std::uint32_t ClosedBit = 1u << 25;
 constexpr std::array<std::uint32_t, 256> ShortMessageRule = [] {
@@ -75,7 +77,7 @@ std::string sysexProblem(const std::uint8_t* data, std::uint16_t length)
 } // namespace
 
 TMidiOutput::TMidiOutput(std::unique_ptr<MidiBackend> backend, QObject* parent)
-    : QObject(parent), m_backend(std::move(backend))
+    : QObject(parent), m_backend(std::move(backend)), m_messageBits(AlwaysBit | ClosedBit)
 {
     try {
         const std::size_t count = m_backend->portNames().size();
@@ -88,7 +90,7 @@ TMidiOutput::TMidiOutput(std::unique_ptr<MidiBackend> backend, QObject* parent)
 
 TMidiOutput::~TMidiOutput()
 {
-    if (!m_open)
+    if (!isOpen())
         return;
     try {
         CloseDevice();
@@ -104,7 +106,12 @@ QString TMidiOutput::virtualPortName()
 
 bool TMidiOutput::isOpen() const
 {
-    return m_open;
+    return (m_messageBits & ClosedBit) == 0;
+}
+
+void TMidiOutput::setOpen(bool open)
+{
+    m_messageBits = AlwaysBit | (open ? 0u : ClosedBit);
 }
 
 QString TMidiOutput::apiName() const
@@ -140,7 +147,7 @@ void TMidiOutput::selectPort(int id, const std::vector<std::string>& names)
 
 void TMidiOutput::setDeviceID(int id)
 {
-    if (m_open)
+    if (isOpen())
         fail(MidiErrorCode::DeviceOpen, "Change to DeviceID while device was open");
     if (id == MidiBackend::VirtualPort) {
         selectPort(id, {});
@@ -156,7 +163,7 @@ void TMidiOutput::setDeviceID(int id)
 
 void TMidiOutput::setProductName(const QString& name)
 {
-    if (m_open)
+    if (isOpen())
         fail(MidiErrorCode::DeviceOpen, "Change to ProductName while device was open");
     // The virtual port comes first, then the ports in order: with duplicate
     // names the lowest index wins.
@@ -176,7 +183,7 @@ void TMidiOutput::setProductName(const QString& name)
 
 bool TMidiOutput::OpenDevice()
 {
-    if (m_open) {
+    if (isOpen()) {
         // Already open on the selected port (the selection cannot change
         // while open): opening again would only lose the open port.
         m_error = MidiErrorCode::NoError;
@@ -194,7 +201,7 @@ bool TMidiOutput::OpenDevice()
         m_errorText = QStringLiteral("Unknown MIDI error");
         return false;
     }
-    m_open = true;
+    setOpen(true);
     m_error = MidiErrorCode::NoError;
     m_errorText.clear();
     return true;
@@ -202,14 +209,14 @@ bool TMidiOutput::OpenDevice()
 
 bool TMidiOutput::CloseDevice()
 {
-    if (!m_open)
+    if (!isOpen())
         return false;
     try {
         m_backend->close();
     } catch (const std::exception& e) {
         fail(MidiErrorCode::StackError, e.what());
     }
-    m_open = false;
+    setOpen(false);
     m_error = MidiErrorCode::NoError;
     m_errorText.clear();
     return true;
@@ -243,12 +250,16 @@ void TMidiOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std:
     // Every message of the mixer comes here: one look-up and one branch
     // decide whether it may leave.
     const std::uint32_t rule = ShortMessageRule[status];
-    const std::uint32_t packed = status | std::uint32_t(data1) << 8 | std::uint32_t(data2) << 16 |
-                                 AlwaysBit | (m_open ? 0u : ClosedBit);
+    const std::uint32_t packed =
+        status | std::uint32_t(data1) << 8 | std::uint32_t(data2) << 16 | m_messageBits;
     if (packed & rule) [[unlikely]]
         refuseShortMessage(status, data1, data2);
 
-    const unsigned char bytes[3] = {status, data1, data2};
+    // Status and data bytes in order, stored at once; the fourth byte holds
+    // the check bits and is never sent.
+    static_assert(std::endian::native == std::endian::little);
+    unsigned char bytes[4];
+    std::memcpy(bytes, &packed, sizeof bytes);
     const std::size_t length = rule >> 28;
     m_error = MidiErrorCode::NoError;
     try {
@@ -262,7 +273,7 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* data, std::uint16_t length
 {
     if (const std::string problem = sysexProblem(data, length); !problem.empty())
         fail(MidiErrorCode::InvalidMessage, problem);
-    if (!m_open)
+    if (!isOpen())
         fail(MidiErrorCode::NotOpen, NotOpenText);
 
     // The copy lives until the completion has run, or until this object goes
@@ -291,7 +302,7 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* data, std::uint16_t length
 
 void TMidiOutput::SendEvent(const Event& event)
 {
-    if (!m_open)
+    if (!isOpen())
         fail(MidiErrorCode::NotOpen, NotOpenText);
     if (event.sysex != nullptr)
         SendLongMessage(event.sysex, event.sysexLength);

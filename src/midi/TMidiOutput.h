@@ -79,6 +79,7 @@ private:
                                          std::uint8_t data2);
     [[noreturn]] void sendFailed(const std::exception& error);
     void selectPort(int id, const std::vector<std::string>& names);
+    void setOpen(bool open);
     std::vector<std::string> currentPorts();
 
     std::unique_ptr<MidiBackend> m_backend;
@@ -87,6 +88,8 @@ private:
     QString m_productName;
     std::uint16_t m_error = 0;
     QString m_errorText;
-    bool m_open = false;
+    // OR-ed into every short message before its one-branch check; says
+    // whether the port is open (see TMidiOutput.cpp).
+    std::uint32_t m_messageBits;
     std::atomic<int> m_pendingLong{0};
 };
