@@ -1,5 +1,6 @@
 #include "ButtonArt.h"
 
+#include "ArtCanvas.h"
 #include "SkinPalette.h"
 
 #include <QFont>
@@ -11,16 +12,6 @@
 #include <string_view>
 
 namespace {
-QImage canvas(QSize logical, qreal devicePixelRatio)
-{
-    QImage image(int(std::ceil(logical.width() * devicePixelRatio)),
-                 int(std::ceil(logical.height() * devicePixelRatio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 QColor mix(const QColor& a, const QColor& b, qreal amountOfB)
 {
     const qreal k = 1.0 - amountOfB;
@@ -190,7 +181,7 @@ QImage ButtonArt::glyph(Key key, Look look, qreal devicePixelRatio)
 {
     const QSize cell = cellSize(key);
     const int cells = cellCount(key);
-    QImage image = canvas(QSize(cell.width() * cells, cell.height()), devicePixelRatio);
+    QImage image = artCanvas(QSize(cell.width() * cells, cell.height()), devicePixelRatio);
     QPainter p(&image);
     for (int i = 0; i < cells; ++i)
         drawKey(p, i * cell.width(), cell, key, look, i == 0, devicePixelRatio);
@@ -200,7 +191,7 @@ QImage ButtonArt::glyph(Key key, Look look, qreal devicePixelRatio)
 QImage ButtonArt::defaultCheckGlyph(Look look, qreal devicePixelRatio)
 {
     constexpr int Side = 13;
-    QImage image = canvas(QSize(Side, Side), devicePixelRatio);
+    QImage image = artCanvas(QSize(Side, Side), devicePixelRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(SkinPalette::Engraving, 1.0));

@@ -1,5 +1,6 @@
 #include "PanArt.h"
 
+#include "ArtCanvas.h"
 #include "SkinPalette.h"
 
 #include <QFont>
@@ -9,16 +10,6 @@
 #include <cmath>
 
 namespace {
-QImage canvas(QSize logical, qreal devicePixelRatio)
-{
-    QImage image(int(std::ceil(logical.width() * devicePixelRatio)),
-                 int(std::ceil(logical.height() * devicePixelRatio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 // 3 x 5 pixel letters, one string per row, engraved beside the slot.
 constexpr const char* LetterL[5] = {"#..", "#..", "#..", "#..", "###"};
 constexpr const char* LetterR[5] = {"##.", "#.#", "##.", "#.#", "#.#"};
@@ -34,7 +25,7 @@ void engrave(QPainter& p, const char* const (&rows)[5], int left, int top, const
 
 QImage PanArt::track(qreal devicePixelRatio)
 {
-    QImage image = canvas(TrackSize, devicePixelRatio);
+    QImage image = artCanvas(TrackSize, devicePixelRatio);
     QPainter p(&image);
     const int w = TrackSize.width();
 
@@ -69,7 +60,7 @@ QImage PanArt::track(qreal devicePixelRatio)
 
 QImage PanArt::thumb(qreal devicePixelRatio)
 {
-    QImage image = canvas(ThumbSize, devicePixelRatio);
+    QImage image = artCanvas(ThumbSize, devicePixelRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body(0.5, 0.5, ThumbSize.width() - 1.0, ThumbSize.height() - 1.0);
