@@ -205,8 +205,9 @@ void FaderSection::MidiChannelClick(int k)
 
 QPoint FaderSection::popupPosition(int strip) const
 {
-    const QPoint origin = m_ctx.console.windowOrigin();
-    return {origin.x() + 16 + 40 * strip, origin.y() + 384 + 150};
+    // Beside the fader: Fader0's place in the window, 40 pixels per strip.
+    const QPoint fader0 = m_faders[0]->pos();
+    return m_ctx.console.windowOrigin() + fader0 + QPoint(40 * strip, 150);
 }
 
 void FaderSection::SetControllerNumber1Click()

@@ -117,8 +117,10 @@ void TForm1::wireMenu()
 
 TForm1::~TForm1()
 {
-    // Sections reach the output through the context; drop them first.
+    // The panel's controls and sections reach the model and the output
+    // through the context: take them down while both still exist.
     m_sections.clear();
+    delete m_panel;
 }
 
 ConsoleContext TForm1::context()
@@ -161,10 +163,10 @@ void TForm1::startupWork()
     defaults.windowLeft = frameGeometry().left();
     defaults.selectedMidiOutput = SelectedMidiOutput;
 
-    if (!m_settings.readVersion(SettingsVersion)) {
+    // No readable version (first run) or another release's: this release's
+    // defaults are written once and nothing is read.
+    if (!m_settings.readVersion(SettingsVersion))
         SettingsVersion = 0;
-        m_settings.writeDefaults(defaults);
-    }
     if (SettingsVersion == ConsoleSettings::CurrentVersion) {
         const ConsoleSettings::Values v = m_settings.read(defaults);
         move(v.windowLeft, v.windowTop);

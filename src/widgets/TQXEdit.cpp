@@ -20,7 +20,8 @@ void TQXEdit::setString_(const QString& text)
     m_text = text;
     update();
     if (QAccessible::isActive()) {
-        QAccessibleEvent ev(this, QAccessible::NameChanged);
+        // The shown text is the display's description (and value).
+        QAccessibleEvent ev(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&ev);
     }
 }
