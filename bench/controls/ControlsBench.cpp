@@ -2,6 +2,7 @@
 // from the model, about 200 messages) and one strip's solo on and off, in a
 // constructed console on the in-memory MIDI port.
 #include "BenchConsole.h"
+#include "Mixer.h"
 #include "KnobSection.h"
 #include "PanMuteSoloSection.h"
 #include "TBitCheckBox.h"
@@ -19,12 +20,13 @@ struct Console : BenchConsole
     Console() : BenchConsole(true)
     {
         for (int s = 0; s < StripCount; ++s) {
-            StripSettings& r = form->model().Strips[std::size_t(s)];
+            StripSettings r = form->mixer().strip(s);
             r.FaderValue = 60 + s;
             r.Knob1Value = s;
             r.Knob3Value = 100 - s;
+            r.Muted = s == 3 ? 1 : 0;
+            form->mixer().setStrip(s, r);
         }
-        form->model().Strips[3].Muted = 1;
     }
 };
 
@@ -34,7 +36,7 @@ void UpdateControlsAll(benchmark::State& state)
     std::size_t messages = 0;
     for (auto _ : state) {
         const std::size_t before = c.midi->messageCount();
-        c.form->UpdateControls(1);
+        c.form->mixer().UpdateControls(MixerAspect::All);
         messages = c.midi->messageCount() - before;
         c.drain();
     }

@@ -2,6 +2,7 @@
 // sanitize -> applySetup, without and with the full refresh that Open sends
 // (UpdateControls(1) on the memory port). Painting is not included.
 #include "BenchConsole.h"
+#include "Mixer.h"
 #include "MixerFileCodec.h"
 
 
@@ -30,9 +31,9 @@ void takeFile(BenchConsole& c, const QByteArray& bytes, bool refresh)
 {
     MixerFileCodec::ReadResult result = MixerFileCodec::read(bytes);
     MixerFileCodec::sanitize(*result.setup);
-    c.form->applySetup(*result.setup);
+    c.form->mixer().applySetup(*result.setup);
     if (refresh)
-        c.form->UpdateControls(1);
+        c.form->mixer().UpdateControls(MixerAspect::All);
     if (c.midi->messageCount() > 60000)
         c.midi->clearMessages();
 }

@@ -4,22 +4,22 @@
 #include "EmidioutputError.h"
 #include "FaderSection.h"
 #include "FileCommands.h"
-#include "GlobalCommands.h"
 #include "GroupSection.h"
 #include "KnobSection.h"
 #include "LcdFonts.h"
 #include "MainMenu.h"
 #include "MidiBackendFactory.h"
+#include "MidiOutputSink.h"
+#include "Mixer.h"
 #include "OscillatorSection.h"
+#include "OutputPortPolicy.h"
 #include "PanMuteSoloSection.h"
+#include "StatusLineView.h"
 #include "StripNameSection.h"
-#include "TRangeSlider.h"
-#include "TXSpinSlider.h"
-#include "TQXSlider.h"
-#include "StripOutput.h"
 #include "TLoadBox.h"
 #include "TMidiOutput.h"
 #include "TQXEdit.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,20 +29,36 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
-
-#include <array>
+#include <QTimer>
 
 namespace {
-// Output ports of the card, in the order the scan compares them.
-constexpr std::array<const char*, 3> CardPortNames{"ZPK64XL MIDI Play", "ZPK64L MIDI Play",
-                                                   "ZPK64S MIDI Play"};
-
 std::unique_ptr<MidiBackend> takeBackend(ConsoleOptions& options, const ConsoleSettings& settings)
 {
     if (options.backend)
         return std::move(options.backend);
     return createMidiBackend(settings.midiApi());
 }
+
+// The menu commands that reset and / or refresh one aspect and say so.
+struct RefreshCommand
+{
+    QAction* MainMenu::*item;
+    bool reset;
+    bool update;
+    MixerAspect aspect;
+    const char* status;
+};
+constexpr RefreshCommand RefreshCommands[] = {
+    {&MainMenu::SendallValues1, false, true, MixerAspect::All, "Send finished (All Values)"},
+    {&MainMenu::SendFaderValues1, false, true, MixerAspect::Faders, "Send finished (Fader)"},
+    {&MainMenu::SendPanValues1, false, true, MixerAspect::Pans, "Send finished (Panning)"},
+    {&MainMenu::SendKnobValues1, false, true, MixerAspect::Knobs, "Send finished (All Knobs)"},
+    {&MainMenu::ResetFaderValues1, true, true, MixerAspect::Faders, "Default Fader Positions"},
+    {&MainMenu::CenterPanning1, true, true, MixerAspect::Pans, "Default Panning"},
+    {&MainMenu::ResetKnobValues1, true, true, MixerAspect::Knobs, "Full Knob-reset done"},
+    {&MainMenu::ResetMidiChannels1, true, false, MixerAspect::MidiChannels, "Default Midi Channels"},
+    {&MainMenu::ResetGroupValues1, true, true, MixerAspect::Groups, "Full Fadergroup-reset done"},
+};
 } // namespace
 
 TForm1::TForm1(ConsoleOptions options)
@@ -56,15 +72,17 @@ TForm1::TForm1(ConsoleOptions options)
     move(200, 20);
 
     MidiOutput1 = new TMidiOutput(takeBackend(m_options, m_settings), this);
-    m_output = std::make_unique<StripOutput>(*MidiOutput1, m_status);
+    m_sink = std::make_unique<MidiOutputSink>(*MidiOutput1);
+    m_mixer = std::make_unique<Mixer>(*m_sink);
+    m_ports = std::make_unique<OutputPortPolicy>(*MidiOutput1, m_mixer->status());
 
     m_menu = new MainMenu(menuBar());
     auto* bar = new QStatusBar(this);
     bar->setSizeGripEnabled(false);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setAccessibleName(QStringLiteral("Status"));
+    bar->addWidget(new StatusLineView(m_mixer->status(), bar), 1);
     setStatusBar(bar);
-    m_status = StatusLine(bar);
 
     m_panel = new ConsolePanel(this);
     setCentralWidget(m_panel);
@@ -75,16 +93,13 @@ TForm1::TForm1(ConsoleOptions options)
     MidiOutText->setGeometry(15, 23, 92, 15);
     MidiOutText->setAccessibleName(QStringLiteral("MIDI output port"));
 
-    const ConsoleContext ctx = context();
-    m_faders = new FaderSection(ctx, m_panel);
-    m_groups = new GroupSection(ctx, m_panel);
-    m_knobs = new KnobSection(ctx, m_panel);
-    m_names = new StripNameSection(m_panel);
-    m_channels = new PanMuteSoloSection(ctx, m_panel);
+    m_faders = new FaderSection(*m_mixer, m_panel);
+    m_groups = new GroupSection(*m_mixer, m_panel);
+    m_knobs = new KnobSection(*m_mixer, m_panel);
+    m_names = new StripNameSection(*m_mixer, m_panel);
+    m_channels = new PanMuteSoloSection(*m_mixer, m_panel);
     m_oscillators = new OscillatorSection(m_panel);
-    m_sections = {m_knobs, m_faders, m_groups, m_channels};
-    m_files = new FileCommands(ctx, *this, m_menu->Save1, this);
-    m_globals = new GlobalCommands(ctx, this);
+    m_files = new FileCommands(*m_mixer, *this, m_menu->Save1, this);
 
     wireMenu();
 }
@@ -92,23 +107,35 @@ TForm1::TForm1(ConsoleOptions options)
 void TForm1::wireMenu()
 {
     const MainMenu& m = *m_menu;
+    Mixer& mixer = *m_mixer;
     connect(m.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(m.StayonTop1, &QAction::triggered, this, &TForm1::StayonTop1Click);
-    connect(m.ResetFaderValues1, &QAction::triggered, m_faders, &FaderSection::ResetFaderValues1Click);
-    connect(m.SendFaderValues1, &QAction::triggered, m_faders, &FaderSection::SendFaderValues1Click);
-    connect(m.ResetMidiChannels1, &QAction::triggered, m_faders, &FaderSection::ResetMidiChannels1Click);
-    connect(m.ResetLabels1, &QAction::triggered, m_faders, &FaderSection::ResetLabels1Click);
-    connect(m.ResetGroupValues1, &QAction::triggered, m_groups, &GroupSection::ResetAll1Click);
-    connect(m.ResetKnobValues1, &QAction::triggered, m_knobs, &KnobSection::ResetKnobValues1Click);
-    connect(m.SendKnobValues1, &QAction::triggered, m_knobs, &KnobSection::SendKnobValues1Click);
-    connect(m.CenterPanning1, &QAction::triggered, m_channels, &PanMuteSoloSection::CenterPanning1Click);
-    connect(m.SendPanValues1, &QAction::triggered, m_channels, &PanMuteSoloSection::SendPanValues1Click);
-    connect(m.Muteall1, &QAction::triggered, m_channels, &PanMuteSoloSection::Muteall1Click);
-    connect(m.Unmuteall1, &QAction::triggered, m_channels, &PanMuteSoloSection::Unmuteall1Click);
-    connect(m.MidiReset1, &QAction::triggered, m_globals, &GlobalCommands::MidiReset1Click);
-    connect(m.Panic1, &QAction::triggered, m_globals, &GlobalCommands::Panic1Click);
-    connect(m.SendallValues1, &QAction::triggered, m_globals, &GlobalCommands::SendallValues1Click);
-    connect(m.GSReset1, &QAction::triggered, m_globals, &GlobalCommands::GSReset1Click);
+    for (const RefreshCommand& c : RefreshCommands)
+        connect(m.*c.item, &QAction::triggered, this, [&mixer, c] {
+            if (c.reset)
+                mixer.ResetValuesToDefault(c.aspect);
+            if (c.update)
+                mixer.UpdateControls(c.aspect);
+            mixer.status().show(QString::fromLatin1(c.status));
+        });
+    const auto command = [this, &mixer](QAction* item, void (Mixer::*run)(), const char* status) {
+        connect(item, &QAction::triggered, this, [&mixer, run, status] {
+            (mixer.*run)();
+            mixer.status().show(QString::fromLatin1(status));
+        });
+    };
+    command(m.GSReset1, &Mixer::resetAll, "Full Reset done");
+    command(m.ResetLabels1, &Mixer::resetLabels, "Default Labels");
+    command(m.MidiReset1, &Mixer::resetAllControllers, "Send finished (Reset all Controllers)");
+    command(m.Panic1, &Mixer::allNotesOff, "Send finished (All notes off)");
+    connect(m.Muteall1, &QAction::triggered, this, [&mixer] {
+        mixer.setAllMutes(true);
+        mixer.status().show(QStringLiteral("Mute done"));
+    });
+    connect(m.Unmuteall1, &QAction::triggered, this, [&mixer] {
+        mixer.setAllMutes(false);
+        mixer.status().show(QStringLiteral("Unmute done"));
+    });
     connect(m.New1, &QAction::triggered, m_files, &FileCommands::New1Click);
     connect(m.Open1, &QAction::triggered, m_files, &FileCommands::Open1Click);
     connect(m.Save1, &QAction::triggered, m_files, &FileCommands::Save1Click);
@@ -117,15 +144,15 @@ void TForm1::wireMenu()
 
 TForm1::~TForm1()
 {
-    // The panel's controls and sections reach the model and the output
-    // through the context: take them down while both still exist.
-    m_sections.clear();
+    // Everything that reaches the Mixer goes before it.
+    delete m_files;
     delete m_panel;
+    delete m_menu;
 }
 
-ConsoleContext TForm1::context()
+StatusLine& TForm1::status()
 {
-    return ConsoleContext{m_model, *m_output, m_status, *this};
+    return m_mixer->status();
 }
 
 void TForm1::FormCreate()
@@ -137,26 +164,20 @@ void TForm1::FormCreate()
     } else {
         startupWork();
     }
-    FaderHintsInit();
-    FaderHintsUpdate();
+    // Shown once the splash is gone and the window is up, so it never hides
+    // behind either.
+    if (m_pendingWarning) {
+        if (m_options.warn)
+            std::exchange(m_pendingWarning, {})();
+        else
+            QTimer::singleShot(0, this, [this] { std::exchange(m_pendingWarning, {})(); });
+    }
 }
 
 void TForm1::startupWork()
 {
     // Look for the card's own output port; the highest matching index wins.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int i = 0; i < MidiOutput1->DeviceCount(); ++i) {
-        try {
-            MidiOutput1->setDeviceID(i);
-        } catch (const EmidioutputError&) {
-            continue;
-        }
-        const QString name = MidiOutput1->ProductName();
-        for (const char* card : CardPortNames)
-            if (name == QLatin1String(card))
-                SelectedMidiOutput = i;
-    }
-    QApplication::restoreOverrideCursor();
+    SelectedMidiOutput = m_ports->cardPort(SelectedMidiOutput);
 
     ConsoleSettings::Values defaults;
     defaults.windowTop = frameGeometry().top();
@@ -169,7 +190,11 @@ void TForm1::startupWork()
         SettingsVersion = 0;
     if (SettingsVersion == ConsoleSettings::CurrentVersion) {
         const ConsoleSettings::Values v = m_settings.read(defaults);
-        move(v.windowLeft, v.windowTop);
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens.append(screen->availableGeometry());
+        const QRect frame(QPoint(v.windowLeft, v.windowTop), frameGeometry().size());
+        move(placeOnScreens(frame, screens));
         m_initialDirectory = v.lastDir;
         LastDirectory = v.lastDir;
         if (v.stayOnTop)
@@ -180,70 +205,42 @@ void TForm1::startupWork()
         m_settings.writeDefaults(defaults);
     }
     if (!m_settings.lastError().isEmpty())
-        m_status.show(m_settings.lastError());
+        status().show(m_settings.lastError());
 
-    ResetValuesToDefault(1);
+    m_mixer->ResetValuesToDefault(MixerAspect::All);
     CloseDevs();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen();
         screen && needsResolutionWarning(screen->size()))
-        warn(QStringLiteral("Resolution below 1024x768"),
-             QStringLiteral("Your Resolution is below 1024x768. If you want to use Tarnovelle with "
-                            "other Applications, you should change it."));
+        m_pendingWarning = [this] {
+            warn(QStringLiteral("Resolution below 1024x768"),
+                 QStringLiteral("Your Resolution is below 1024x768. If you want to use Tarnovelle with "
+                                "other Applications, you should change it."));
+        };
 
-    selectOutput();
+    const OutputPortPolicy::Display selected = m_ports->select(SelectedMidiOutput);
+    showPort(selected.text, selected.toolTip);
     OpenDevs();
     setEnabled(true);
 }
 
-void TForm1::selectOutput()
+void TForm1::showPort(const QString& text, const QString& toolTip)
 {
-    try {
-        MidiOutput1->setDeviceID(SelectedMidiOutput);
-    } catch (const EmidioutputError& e) {
-        useVirtualPort(QStringLiteral("MIDI output %1 is not available (%2)")
-                           .arg(SelectedMidiOutput)
-                           .arg(QString::fromUtf8(e.what())));
-        return;
-    }
-    MidiOutText->setString_(MidiOutput1->ProductName());
-    MidiOutText->setToolTip(MidiOutput1->ProductName());
-}
-
-void TForm1::useVirtualPort(const QString& why)
-{
-    try {
-        MidiOutput1->CloseDevice();
-        MidiOutput1->setDeviceID(MidiBackend::VirtualPort);
-    } catch (const EmidioutputError&) {
-    }
-    MidiOutText->setString_(TMidiOutput::virtualPortName());
-    MidiOutText->setToolTip(TMidiOutput::virtualPortName());
-    m_status.show(why + QStringLiteral(": using ") + TMidiOutput::virtualPortName());
+    MidiOutText->setString_(text);
+    MidiOutText->setToolTip(toolTip);
 }
 
 void TForm1::OpenDevs()
 {
     // The input port joins here once MIDI input exists.
-    if (MidiOutput1->OpenDevice())
-        return;
-    if (MidiOutput1->DeviceID() != MidiBackend::VirtualPort) {
-        useVirtualPort(QStringLiteral("MIDI output %1 could not be opened").arg(MidiOutput1->ProductName()));
-        if (MidiOutput1->OpenDevice())
-            return;
-    }
-    MidiOutText->setString_(QStringLiteral("No output"));
-    MidiOutText->setToolTip(QStringLiteral("No MIDI output could be opened"));
-    m_status.show(QStringLiteral("No MIDI output could be opened: nothing will be sent"));
+    const OutputPortPolicy::Display current{MidiOutText->String_(), MidiOutText->toolTip()};
+    const OutputPortPolicy::Display opened = m_ports->open(current);
+    showPort(opened.text, opened.toolTip);
 }
 
 void TForm1::CloseDevs()
 {
-    try {
-        MidiOutput1->CloseDevice();
-    } catch (const EmidioutputError& e) {
-        m_status.show(QString::fromUtf8(e.what()));
-    }
+    m_ports->close();
 }
 
 bool TForm1::needsResolutionWarning(const QSize& screen)
@@ -257,35 +254,7 @@ void TForm1::warn(const QString& caption, const QString& text)
         m_options.warn(caption, text);
         return;
     }
-    QMessageBox::warning(nullptr, caption, text, QMessageBox::Ok);
-}
-
-void TForm1::ResetValuesToDefault(int selector)
-{
-    m_model.ResetValuesToDefault(selector);
-    for (StripSection* s : m_sections)
-        s->resetControls(selector);
-}
-
-void TForm1::UpdateControls(int selector)
-{
-    if (selector == 1) {
-        for (int s : {2, 3, 4, 6, 7, 8})
-            UpdateControls(s);
-        return;
-    }
-    for (StripSection* s : m_sections)
-        s->updateControls(selector);
-}
-
-void TForm1::FaderHintsInit()
-{
-    m_model.FaderHintsInit();
-}
-
-void TForm1::FaderHintsUpdate()
-{
-    m_faders->FaderHintsUpdate();
+    QMessageBox::warning(this, caption, text, QMessageBox::Ok);
 }
 
 void TForm1::setStayOnTop(bool on)
@@ -331,42 +300,4 @@ void TForm1::FormClose()
     if (!m_settings.writeOnClose(v))
         qWarning("%s", qPrintable(m_settings.lastError()));
     CloseDevs();
-}
-
-MixerSetup TForm1::captureSetup() const
-{
-    MixerSetup setup;
-    setup.Strips = m_model.Strips;
-    setup.EffectSettings = m_model.EffectSettings;
-    setup.ChannelLabels = m_model.ChannelLabels;
-    for (int s = 0; s < StripCount; ++s) {
-        const TQXSlider* f = m_faders->fader(s);
-        setup.faderLimits[std::size_t(s)] = {f->MaximumValue(), f->MinimumValue()};
-        setup.stripNames[std::size_t(s)] = m_names->name(s);
-    }
-    for (int k = 0; k < KnobCount; ++k) {
-        const TXSpinSlider* knob = m_knobs->knob(k);
-        setup.knobLimits[std::size_t(k)] = {knob->Min(), knob->Max()};
-    }
-    return setup;
-}
-
-void TForm1::applySetup(const MixerSetup& setup)
-{
-    m_model.Strips = setup.Strips;
-    m_model.EffectSettings = setup.EffectSettings;
-    m_model.ChannelLabels = setup.ChannelLabels;
-    for (int s = 0; s < StripCount; ++s) {
-        TQXSlider* f = m_faders->fader(s);
-        const MixerSetup::FaderLimits& l = setup.faderLimits[std::size_t(s)];
-        f->setMaximumValue(l.MaximumValue);
-        f->setMinimumValue(l.MinimumValue);
-        m_names->setName(s, setup.stripNames[std::size_t(s)]);
-    }
-    for (int k = 0; k < KnobCount; ++k) {
-        TXSpinSlider* knob = m_knobs->knob(k);
-        knob->setMin(setup.knobLimits[std::size_t(k)].Min);
-        knob->setMax(setup.knobLimits[std::size_t(k)].Max);
-    }
-    FaderHintsUpdate();
 }

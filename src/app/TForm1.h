@@ -1,37 +1,33 @@
 #pragma once
 
-#include "ConsoleContext.h"
 #include "ConsoleOptions.h"
 #include "ConsoleSettings.h"
-#include "MixerConsole.h"
 #include "MixerFileHost.h"
-#include "MixerModel.h"
-#include "StatusLine.h"
 
 #include <QMainWindow>
 
 #include <memory>
-#include <vector>
 
 class ConsolePanel;
 class FaderSection;
 class FileCommands;
-class GlobalCommands;
 class GroupSection;
 class KnobSection;
 class MainMenu;
+class MidiOutputSink;
+class Mixer;
 class OscillatorSection;
+class OutputPortPolicy;
 class PanMuteSoloSection;
+class StatusLine;
 class StripNameSection;
-class StripOutput;
-class StripSection;
 class TMidiOutput;
 class TQXEdit;
 
 // The main window: composes the panel, the menu, the status line and the
-// strip sections around one mixer model and one MIDI output, and runs the
-// start-up and close sequences.
-class TForm1 : public QMainWindow, public MixerConsole, public MixerFileHost
+// strip views around one Mixer and one MIDI output, and runs the start-up
+// and close sequences.
+class TForm1 : public QMainWindow, public MixerFileHost
 {
     Q_OBJECT
 public:
@@ -41,21 +37,11 @@ public:
     ~TForm1() override;
 
     // Creation: disables the window, runs the start-up work (behind the
-    // splash when enabled), builds the fader hints.
+    // splash when enabled), then shows any warning it gathered.
     void FormCreate();
     // The start-up work the splash's timer runs once.
     void startupWork();
 
-    void ResetValuesToDefault(int selector) override;
-    void UpdateControls(int selector) override;
-    void FaderHintsInit();
-    void FaderHintsUpdate() override;
-    QWidget* popupOwner() override { return this; }
-    QPoint windowOrigin() const override { return frameGeometry().topLeft(); }
-
-    // The whole setup as the controls and the model hold it, and back.
-    MixerSetup captureSetup() const override;
-    void applySetup(const MixerSetup& setup) override;
     QString lastDirectory() const override { return LastDirectory; }
     void setLastDirectory(const QString& folder) override { LastDirectory = folder; }
     QString initialDirectory() const override { return m_initialDirectory; }
@@ -68,11 +54,10 @@ public:
     // Whether a screen of this size gets the resolution warning.
     static bool needsResolutionWarning(const QSize& screen);
 
-    MixerModel& model() { return m_model; }
+    Mixer& mixer() { return *m_mixer; }
+    StatusLine& status();
     TMidiOutput* MidiOutput1 = nullptr;
     MainMenu* menu() const { return m_menu; }
-    StatusLine& status() { return m_status; }
-    ConsoleContext context();
     FaderSection* faders() const { return m_faders; }
     GroupSection* groups() const { return m_groups; }
     KnobSection* knobs() const { return m_knobs; }
@@ -80,7 +65,6 @@ public:
     PanMuteSoloSection* channels() const { return m_channels; }
     OscillatorSection* oscillators() const { return m_oscillators; }
     FileCommands* files() const { return m_files; }
-    GlobalCommands* globals() const { return m_globals; }
     ConsolePanel* panel() const { return m_panel; }
     TQXEdit* MidiOutText = nullptr;
 
@@ -95,16 +79,16 @@ protected:
 private:
     void FormClose();
     void wireMenu();
-    void selectOutput();
-    void useVirtualPort(const QString& why);
+    void showPort(const QString& text, const QString& toolTip);
     void warn(const QString& caption, const QString& text);
     void setStayOnTop(bool on);
 
     ConsoleOptions m_options;
     ConsoleSettings m_settings;
-    MixerModel m_model;
-    StatusLine m_status;
-    std::unique_ptr<StripOutput> m_output;
+    // Declared before everything that refers to them, so they go last.
+    std::unique_ptr<MidiOutputSink> m_sink;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<OutputPortPolicy> m_ports;
     ConsolePanel* m_panel = nullptr;
     MainMenu* m_menu = nullptr;
     FaderSection* m_faders = nullptr;
@@ -114,9 +98,9 @@ private:
     PanMuteSoloSection* m_channels = nullptr;
     OscillatorSection* m_oscillators = nullptr;
     FileCommands* m_files = nullptr;
-    GlobalCommands* m_globals = nullptr;
     // The folder the open and save dialogs start in.
     QString m_initialDirectory;
-    std::vector<StripSection*> m_sections;
+    // A warning of the start-up work, shown once the splash is gone.
+    std::function<void()> m_pendingWarning;
     bool m_closed = false;
 };

@@ -1,13 +1,9 @@
 #include "KnobSection.h"
 
-#include "ChannelStatusTexts.h"
 #include "KnobPopupMenu.h"
 #include "KnobPopupPlacement.h"
-#include "MixerConsole.h"
-#include "MixerModel.h"
-#include "StatusLine.h"
+#include "Mixer.h"
 #include "StripControlFactory.h"
-#include "StripOutput.h"
 #include "TCtrlBox.h"
 #include "TQXEdit.h"
 #include "TValBox.h"
@@ -15,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -25,8 +22,8 @@ int KnobSection::rowTop(int row)
     return tops[std::size_t(row - 1)];
 }
 
-KnobSection::KnobSection(ConsoleContext context, QWidget* panel)
-    : QObject(panel), m_ctx(context), m_popup(new KnobPopupMenu(panel))
+KnobSection::KnobSection(Mixer& mixer, QWidget* panel)
+    : QObject(panel), m_mixer(mixer), m_popup(new KnobPopupMenu(panel))
 {
     connect(m_popup->SetControllerNumber2, &QAction::triggered, this,
             &KnobSection::SetControllerNumber2Click);
@@ -38,9 +35,10 @@ KnobSection::KnobSection(ConsoleContext context, QWidget* panel)
         const int row = knobRowOfTag(k);
         TXSpinSlider* knob = StripControlFactory::createKnob(k, panel);
         knob->move(KnobPopupPlacement::Knob0Left + KnobPopupPlacement::Pitch * strip, rowTop(row));
-        connect(knob, &TXSpinSlider::OnPosChange, this, &KnobSection::KnobScroll);
-        connect(knob, &QWidget::customContextMenuRequested, this, [this, knob](const QPoint& pos) {
-            KnobPopupMenuPopup(knob);
+        connect(knob, &TXSpinSlider::OnPosChange, this,
+                [this, k](TXSpinSlider* sender) { m_mixer.turnKnob(k, sender->Position()); });
+        connect(knob, &QWidget::customContextMenuRequested, this, [this, knob, k](const QPoint& pos) {
+            KnobPopupMenuPopup(k);
             m_popup->popup(knob->mapToGlobal(pos));
         });
         m_knobs[std::size_t(k)] = knob;
@@ -50,54 +48,39 @@ KnobSection::KnobSection(ConsoleContext context, QWidget* panel)
         d->setGeometry(18 + 40 * strip, rowTop(row) + 19, 30, 17);
         d->setAccessibleName(QStringLiteral("Knob value %1").arg(k + 1));
         m_displays[std::size_t(k)] = d;
+        showKnob(k);
     }
+    connect(&m_mixer, &Mixer::changed, this, &KnobSection::show);
 }
 
-void KnobSection::KnobScroll(TXSpinSlider* sender)
+void KnobSection::show(int strip, MixerAspect aspect)
 {
-    MixerModel& m = m_ctx.model;
-    const int tag = sender->tag();
-    if (stripOfTag(tag) < 0)
+    if (aspect != MixerAspect::Knobs && aspect != MixerAspect::KnobLimits && aspect != MixerAspect::All)
         return;
-    const int row = knobRowOfTag(tag);
-    m.GetFaderX(tag);
-    StripSettings& c = m.CurrentStrip;
-    c.knobValue(row) = sender->Position();
-    m_ctx.output.send(ControlChangeStatus, c.MidiChannel, c.knobController(row), c.knobValue(row));
-    StatusKnobOut(sender, row);
-    m.PutFaderX(tag);
+    for (int k = 0; k < KnobCount; ++k)
+        if (strip < 0 || k % StripCount == strip)
+            showKnob(k);
 }
 
-void KnobSection::StatusKnobOut(TXSpinSlider* sender, int slot)
+void KnobSection::showKnob(int k)
 {
-    const StripSettings& c = m_ctx.model.CurrentStrip;
-    m_ctx.status.show(ChannelStatusTexts::knob(c, slot));
-    const int tag = sender->tag();
-    if (tag >= 0 && tag < KnobCount)
-        m_displays[std::size_t(tag)]->setString_(QString::number(c.knobValue(slot)));
-}
-
-void KnobSection::updateControls(int selector)
-{
-    if (selector != 2)
-        return;
-    // Each position raises the knob's report, which sends through KnobScroll.
-    for (int k = 0; k < KnobCount; ++k) {
-        const StripSettings& r = m_ctx.model.Strips[std::size_t(k % StripCount)];
-        m_knobs[std::size_t(k)]->setPosition(quint8(r.knobValue(knobRowOfTag(k)) & 0xFF));
+    const Mixer::Knob& state = m_mixer.knob(k);
+    TXSpinSlider* knob = m_knobs[std::size_t(k)];
+    knob->setMin(state.minimum);
+    knob->setMax(state.maximum);
+    if (knob->Position() != state.position) {
+        // Showing the Mixer's value is not a turn.
+        const QSignalBlocker quiet(knob);
+        knob->setPosition(state.position);
     }
-    for (int row = 1; row <= KnobRows; ++row) {
-        for (int s = 0; s < StripCount; ++s) {
-            const StripSettings& r = m_ctx.model.Strips[std::size_t(s)];
-            m_ctx.output.send(ControlChangeStatus, r.MidiChannel, r.knobController(row), r.knobValue(row));
-        }
-    }
+    if (!state.display.isNull())
+        m_displays[std::size_t(k)]->setString_(state.display);
 }
 
-void KnobSection::KnobPopupMenuPopup(TXSpinSlider* p)
+void KnobSection::KnobPopupMenuPopup(int k)
 {
-    m_popup->Tag = p->tag();
-    m_ctx.status.show(QStringLiteral("Knob Settings"));
+    m_popup->Tag = k;
+    m_mixer.status().show(QStringLiteral("Knob Settings"));
 }
 
 int KnobSection::popupKnob() const
@@ -107,40 +90,34 @@ int KnobSection::popupKnob() const
 
 QPoint KnobSection::popupPosition(int knob) const
 {
-    return KnobPopupPlacement::position(m_ctx.console.windowOrigin(), knob);
+    return KnobPopupPlacement::position(m_knobs[0]->window()->frameGeometry().topLeft(), knob);
 }
 
 void KnobSection::SetControllerNumber2Click()
 {
     const int k = popupKnob();
-    const int row = knobRowOfTag(k);
-    MixerModel& m = m_ctx.model;
-    m.GetFaderX(k);
-    // The popup stores the number into the row's controller of the working
-    // copy when it closes.
-    TCtrlBox box(m_ctx.console.popupOwner(), m, QStringLiteral("Knob"), row, k);
+    TCtrlBox box(m_knobs[0]->window(), [this, k](int v) { m_mixer.setKnobController(k, v); });
     box.move(popupPosition(k));
     box.Label1->setText(QStringLiteral("Controller for Knob: %1").arg(k + 1));
-    box.SpinEdit1->setValue(m.CurrentStrip.knobController(row));
+    box.SpinEdit1->setValue(m_mixer.strip(k % StripCount).knobController(knobRowOfTag(k)));
     box.exec();
-    m.PutFaderX(k);
 }
 
 void KnobSection::setLimit(bool maximum)
 {
     const int k = popupKnob();
-    TXSpinSlider* knob = m_knobs[std::size_t(k)];
-    TValBox box(m_ctx.console.popupOwner());
+    const Mixer::Knob& state = m_mixer.knob(k);
+    TValBox box(m_knobs[0]->window());
     box.move(popupPosition(k));
     box.Label1->setText(
         (maximum ? QStringLiteral("Max Value for Knob: %1") : QStringLiteral("Min Value for Knob: %1"))
             .arg(k + 1));
-    box.SpinEdit1->setValue(maximum ? knob->Max() : knob->Min());
+    box.SpinEdit1->setValue(maximum ? state.maximum : state.minimum);
     box.exec();
     if (maximum)
-        knob->setMax(quint8(box.SpinEdit1->value()));
+        m_mixer.setKnobMaximum(k, box.SpinEdit1->value());
     else
-        knob->setMin(quint8(box.SpinEdit1->value()));
+        m_mixer.setKnobMinimum(k, box.SpinEdit1->value());
 }
 
 void KnobSection::SetMax2Click()
@@ -151,17 +128,4 @@ void KnobSection::SetMax2Click()
 void KnobSection::SetMin2Click()
 {
     setLimit(false);
-}
-
-void KnobSection::ResetKnobValues1Click()
-{
-    m_ctx.console.ResetValuesToDefault(2);
-    m_ctx.console.UpdateControls(2);
-    m_ctx.status.show(QStringLiteral("Full Knob-reset done"));
-}
-
-void KnobSection::SendKnobValues1Click()
-{
-    m_ctx.console.UpdateControls(2);
-    m_ctx.status.show(QStringLiteral("Send finished (All Knobs)"));
 }

@@ -1,15 +1,11 @@
 #include "TCtrlBox.h"
 
-#include "MixerModel.h"
-
 #include <QPushButton>
 #include <QSpinBox>
 
-TCtrlBox::TCtrlBox(QWidget* owner, MixerModel& model, QString controllerBoxTarget,
-                   int knobControllerSlot, int faderTag)
+TCtrlBox::TCtrlBox(QWidget* owner, std::function<void(int)> store)
     : ValuePopup(owner, QSize(127, 46), QStringLiteral("Controller")), SpinEdit1(new QSpinBox(this)),
-      m_model(model), m_target(std::move(controllerBoxTarget)), m_knobSlot(knobControllerSlot),
-      m_faderTag(faderTag)
+      m_store(std::move(store))
 {
     setObjectName(QStringLiteral("CtrlBox"));
     SpinEdit1->setRange(0, 126);
@@ -20,17 +16,7 @@ TCtrlBox::TCtrlBox(QWidget* owner, MixerModel& model, QString controllerBoxTarge
 
 void TCtrlBox::done(int result)
 {
-    FormClose();
+    if (m_store)
+        m_store(SpinEdit1->value());
     ValuePopup::done(result);
-}
-
-void TCtrlBox::FormClose()
-{
-    const int v = SpinEdit1->value();
-    if (m_target == QLatin1String("Fader")) {
-        m_model.CurrentStrip.FaderController = v;
-        m_model.PutFaderX(m_faderTag);
-    } else if (m_target == QLatin1String("Knob") && m_knobSlot >= 1 && m_knobSlot <= KnobRows) {
-        m_model.CurrentStrip.knobController(m_knobSlot) = v;
-    }
 }

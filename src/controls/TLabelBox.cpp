@@ -1,13 +1,11 @@
 #include "TLabelBox.h"
 
-#include "MixerModel.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 
-TLabelBox::TLabelBox(QWidget* owner, MixerModel& model, int strip, std::function<void()> faderHintsUpdate)
+TLabelBox::TLabelBox(QWidget* owner, std::function<void(const QString&)> store)
     : ValuePopup(owner, QSize(127, 45), QStringLiteral("Label")), Edit1(new QLineEdit(QStringLiteral("Label"), this)),
-      m_model(model), m_strip(strip), m_hintsUpdate(std::move(faderHintsUpdate))
+      m_store(std::move(store))
 {
     setObjectName(QStringLiteral("LabelBox"));
     Edit1->setAccessibleName(QStringLiteral("Label"));
@@ -17,16 +15,17 @@ TLabelBox::TLabelBox(QWidget* owner, MixerModel& model, int strip, std::function
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
 }
 
-void TLabelBox::done(int result)
+void TLabelBox::showEvent(QShowEvent* event)
 {
-    FormClose();
-    ValuePopup::done(result);
+    ValuePopup::showEvent(event);
+    // A label is typed at once, its old text selected.
+    Edit1->setFocus(Qt::PopupFocusReason);
+    Edit1->selectAll();
 }
 
-void TLabelBox::FormClose()
+void TLabelBox::done(int result)
 {
-    if (m_strip >= 0 && m_strip < StripCount)
-        m_model.ChannelLabels[std::size_t(m_strip)] = Edit1->text().left(LabelLength);
-    if (m_hintsUpdate)
-        m_hintsUpdate();
+    if (m_store)
+        m_store(Edit1->text());
+    ValuePopup::done(result);
 }

@@ -4,25 +4,23 @@
 
 #include <functional>
 
-class MixerModel;
 class QLineEdit;
 
-// Channel-label popup. Enter in the text closes it; on close the text, cut
-// to 30 characters, becomes the strip's label and the hints follow.
+// Channel-label popup. It opens with the keyboard in the text; Enter closes
+// it; on close the text goes to `store` (which cuts it to 30 characters).
 class TLabelBox : public ValuePopup
 {
     Q_OBJECT
 public:
-    TLabelBox(QWidget* owner, MixerModel& model, int strip, std::function<void()> faderHintsUpdate);
+    TLabelBox(QWidget* owner, std::function<void(const QString&)> store);
 
     QLineEdit* Edit1;
 
     void done(int result) override;
 
-private:
-    void FormClose();
+protected:
+    void showEvent(QShowEvent* event) override;
 
-    MixerModel& m_model;
-    int m_strip;
-    std::function<void()> m_hintsUpdate;
+private:
+    std::function<void(const QString&)> m_store;
 };

@@ -2,19 +2,17 @@
 
 #include "DialogFileCommandUi.h"
 #include "FileAccess.h"
-#include "MixerConsole.h"
 #include "MixerFileCodec.h"
 #include "MixerFileHost.h"
-#include "MixerModel.h"
-#include "StatusLine.h"
+#include "Mixer.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QWidget>
 
-FileCommands::FileCommands(ConsoleContext context, MixerFileHost& host, QAction* save1,
+FileCommands::FileCommands(Mixer& mixer, MixerFileHost& host, QAction* save1,
                            QWidget* dialogParent)
-    : QObject(dialogParent), m_ctx(context), m_host(host), m_save1(save1),
+    : QObject(dialogParent), m_mixer(mixer), m_host(host), m_save1(save1),
       m_ui(std::make_unique<DialogFileCommandUi>(dialogParent))
 {
 }
@@ -57,11 +55,8 @@ bool FileCommands::runDialog(MixerFileDialog& dialog)
 
 void FileCommands::New1Click()
 {
-    m_ctx.model.FaderHintsInit();
-    m_ctx.console.FaderHintsUpdate();
-    m_ctx.console.ResetValuesToDefault(1);
-    m_ctx.console.UpdateControls(1);
-    m_ctx.status.show(QStringLiteral("New Mixer File"));
+    m_mixer.resetAll();
+    m_mixer.status().show(QStringLiteral("New Mixer File"));
     m_save1->setEnabled(false);
 }
 
@@ -96,11 +91,11 @@ bool FileCommands::load(const QString& path)
     // make the console send malformed messages.
     const int corrected = MixerFileCodec::sanitize(*read.setup);
 
-    m_host.applySetup(*read.setup);
+    m_mixer.applySetup(*read.setup);
     MixerFile = file;
     m_host.setLastDirectory(folderOf(file));
-    m_ctx.console.UpdateControls(1);
-    m_ctx.status.show(loadedText(corrected));
+    m_mixer.UpdateControls(MixerAspect::All);
+    m_mixer.status().show(loadedText(corrected));
     m_save1->setEnabled(true);
     return true;
 }
@@ -112,7 +107,7 @@ void FileCommands::Save1Click()
         return;
     }
     if (saveTo(MixerFile))
-        m_ctx.status.show(QStringLiteral("Mixer File saved."));
+        m_mixer.status().show(QStringLiteral("Mixer File saved."));
 }
 
 void FileCommands::SaveAs1Click()
@@ -127,13 +122,13 @@ void FileCommands::SaveAs1Click()
         return;
     MixerFile = file;
     m_host.setLastDirectory(folderOf(file));
-    m_ctx.status.show(QStringLiteral("Mixer File: ") + file + QStringLiteral(" saved."));
+    m_mixer.status().show(QStringLiteral("Mixer File: ") + file + QStringLiteral(" saved."));
     m_save1->setEnabled(true);
 }
 
 bool FileCommands::saveTo(const QString& path)
 {
-    const QString error = FileAccess::replace(path, MixerFileCodec::write(m_host.captureSetup()));
+    const QString error = FileAccess::replace(path, MixerFileCodec::write(m_mixer.captureSetup()));
     if (error.isEmpty())
         return true;
     m_ui->reportError(error);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ConsoleContext.h"
 #include "MixerFileDialog.h"
 
 #include <QObject>
@@ -9,6 +8,7 @@
 #include <memory>
 
 class FileCommandUi;
+class Mixer;
 class MixerFileHost;
 class QAction;
 class QWidget;
@@ -23,7 +23,7 @@ class FileCommands : public QObject
 {
     Q_OBJECT
 public:
-    FileCommands(ConsoleContext context, MixerFileHost& host, QAction* save1, QWidget* dialogParent);
+    FileCommands(Mixer& mixer, MixerFileHost& host, QAction* save1, QWidget* dialogParent);
     ~FileCommands() override;
 
     void New1Click();
@@ -55,7 +55,7 @@ private:
     bool load(const QString& path);
     bool saveTo(const QString& path);
 
-    ConsoleContext m_ctx;
+    Mixer& m_mixer;
     MixerFileHost& m_host;
     QAction* m_save1;
     std::unique_ptr<FileCommandUi> m_ui;

@@ -74,6 +74,13 @@ public:
         set(value, value <= middle ? ControlChangeStatus : ProgramChangeStatus);
     }
 
+    // A value the controls cannot show becomes `to`.
+    void outside(std::int32_t& value, std::int32_t low, std::int32_t high, std::int32_t to)
+    {
+        if (value < low || value > high)
+            set(value, to);
+    }
+
     int count() const { return m_count; }
 
 private:
@@ -88,6 +95,7 @@ private:
 
 constexpr std::int32_t DataMax = 127;
 constexpr std::int32_t ChannelMax = 15;
+constexpr std::int32_t GroupMax = 126;
 
 } // namespace
 
@@ -180,6 +188,8 @@ int sanitize(MixerSetup& setup)
             fix.clamp(s.knobController(row), 0, DataMax);
         }
         fix.clamp(s.PanValue, 0, DataMax);
+        // A group the selector cannot show is no group.
+        fix.outside(s.Group, 0, GroupMax, 0);
         fix.clamp(s.FaderValue, 0, DataMax);
         fix.sendType(s.FaderSendType);
         fix.clamp(s.FaderController, 0, DataMax);

@@ -30,7 +30,7 @@ constexpr qsizetype FileSize = qsizetype(RecordCount) * RecordSize; // 4272
 constexpr int StripRecords = 0;
 constexpr int EffectRecords = StripRecords + StripCount * StripSettings::FieldCount;
 constexpr int FaderLimitRecords = EffectRecords + 2 * 6;
-static_assert(sizeof(MixerModel::EffectTable) == 2 * 6);
+static_assert(sizeof(EffectTable) == 2 * 6);
 constexpr int KnobLimitRecords = FaderLimitRecords + StripCount * 2;
 constexpr int StripNameRecords = KnobLimitRecords + KnobCount * 2;
 constexpr int LabelRecords = StripNameRecords + StripCount * StripNameLength;
@@ -58,7 +58,7 @@ ReadResult read(QByteArrayView bytes);
 // well-formed MIDI message: data values outside 0..127, a channel outside
 // 0..15, a fader send type other than ControlChangeStatus / ProgramChangeStatus
 // (nearest of the two, a tie goes to control change) and fader limits outside
-// 0..127. Everything else stays as stored. Returns the number of values
+// 0..127; a group outside 0..126 (what the selector shows) becomes 0. Everything else stays as stored. Returns the number of values
 // changed; a clean setup gives 0.
 int sanitize(MixerSetup& setup);
 

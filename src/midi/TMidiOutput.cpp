@@ -261,7 +261,11 @@ void TMidiOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std:
     unsigned char bytes[4];
     std::memcpy(bytes, &packed, sizeof bytes);
     const std::size_t length = rule >> 28;
-    m_error = MidiErrorCode::NoError;
+    // A message that leaves ends the error of the one before, text included.
+    if (m_error != MidiErrorCode::NoError) [[unlikely]] {
+        m_error = MidiErrorCode::NoError;
+        m_errorText.clear();
+    }
     try {
         m_backend->send(bytes, length);
     } catch (const std::exception& e) {

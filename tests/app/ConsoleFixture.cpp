@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <memory>
+
 void ConsoleFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -44,13 +46,24 @@ void ConsoleFixture::restart(std::vector<std::string> ports)
 
 void ConsoleFixture::onNextModal(std::function<void(QWidget*)> action)
 {
+    // Gives up after a deadline: a popup that never shows fails the test
+    // (the modal loop it waits on is then closed) instead of hanging it.
+    static constexpr int PollMs = 5;
+    static constexpr int DeadlineMs = 10000;
     auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+    poll->setInterval(PollMs);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action, waited] {
         if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
             poll->stop();
             poll->deleteLater();
             action(w);
+            return;
+        }
+        if ((*waited += PollMs) >= DeadlineMs) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no modal popup showed within " << DeadlineMs << " ms";
         }
     });
     poll->start();

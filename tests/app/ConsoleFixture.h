@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoryMidiBackend.h"
+#include "Mixer.h"
 #include "QtPrinters.h"
 #include "TForm1.h"
 
@@ -32,7 +33,15 @@ protected:
     ByteList sent() const { return m_midi->messages(); }
     void clearSent() { m_midi->clearMessages(); }
     QString statusText() const { return m_form->status().text(); }
-    StripSettings& strip(int s) { return m_form->model().Strips[std::size_t(s)]; }
+    const StripSettings& strip(int s) { return m_form->mixer().strip(s); }
+    // Stores strip s's record as `edit` leaves it, sending nothing.
+    template <typename Edit>
+    void editStrip(int s, Edit edit)
+    {
+        StripSettings r = m_form->mixer().strip(s);
+        edit(r);
+        m_form->mixer().setStrip(s, r);
+    }
 
     // Runs `action` on the next modal popup once it is showing.
     static void onNextModal(std::function<void(QWidget*)> action);

@@ -48,7 +48,7 @@ protected:
     // Opens the popup on strip s as a right click does, then runs `item`.
     void popup(int s, QAction* item)
     {
-        faders().FaderPopupMenuPopup(fader(s));
+        faders().FaderPopupMenuPopup(s);
         EXPECT_EQ(statusText(), "Fader Settings");
         EXPECT_EQ(faders().popupMenu()->Tag, s);
         item->trigger();
@@ -99,8 +99,8 @@ TEST_F(FaderTest, StripMessagesByState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_form->model().ResetValuesToDefault(1);
-        c.setup(strip(c.strip));
+        m_form->mixer().ResetValuesToDefault(MixerAspect::All);
+        editStrip(c.strip, c.setup);
         fader(c.strip)->setCurrentValue(0);
         clearSent();
         m_form->status().show("before");
@@ -113,7 +113,7 @@ TEST_F(FaderTest, StripMessagesByState)
 
 TEST_F(FaderTest, ASendTypeFromElsewhereSendsItsStatusAndLeavesTheStatusLine)
 {
-    strip(4).FaderSendType = 0x90;
+    editStrip(4, [&](StripSettings& r) { r.FaderSendType = 0x90; });
     m_form->status().show("before");
     fader(4)->setValue(50);
     EXPECT_EQ(sent(), (ByteList{{0x94, 7, 50}}));
@@ -211,7 +211,7 @@ TEST_F(FaderTest, LabelPopupKeepsThirtyCharactersAndResetLabelsRestoresTheDefaul
         QTest::keyClick(box->Edit1, Qt::Key_Return); // Enter closes the label popup
     });
     popup(0, faders().popupMenu()->ChannelLabel1);
-    EXPECT_EQ(m_form->model().ChannelLabels[0], QString(30, 'x'));
+    EXPECT_EQ(m_form->mixer().channelLabel(0), QString(30, 'x'));
     EXPECT_EQ(fader(0)->toolTip(), QString(30, 'x'));
 
     m_form->menu()->ResetLabels1->trigger();
@@ -221,8 +221,8 @@ TEST_F(FaderTest, LabelPopupKeepsThirtyCharactersAndResetLabelsRestoresTheDefaul
 
 TEST_F(FaderTest, SendAndResetCommands)
 {
-    strip(3).Muted = 1;
-    strip(5).FaderValue = 44;
+    editStrip(3, [&](StripSettings& r) { r.Muted = 1; });
+    editStrip(5, [&](StripSettings& r) { r.FaderValue = 44; });
     m_form->menu()->SendFaderValues1->trigger();
     const ByteList msgs = sent();
     ASSERT_EQ(msgs.size(), 15u); // the muted strip sends nothing
@@ -231,8 +231,8 @@ TEST_F(FaderTest, SendAndResetCommands)
     EXPECT_EQ(fader(5)->CurrentValue(), 44);
     EXPECT_EQ(statusText(), "Send finished (Fader)");
 
-    strip(0).MidiChannel = 4;
-    strip(8).MidiChannel = 11;
+    editStrip(0, [&](StripSettings& r) { r.MidiChannel = 4; });
+    editStrip(8, [&](StripSettings& r) { r.MidiChannel = 11; });
     clearSent();
     m_form->menu()->ResetMidiChannels1->trigger();
     EXPECT_EQ(strip(0).MidiChannel, 0);

@@ -50,9 +50,9 @@ TEST_F(GroupTest, MembersKeepTheirOwnMuteRangeAndSendType)
 {
     for (int s : {1, 4, 8})
         setGroup(s, 3);
-    strip(8).Muted = 1;
-    m_form->faders()->fader(1)->setMaximumValue(64);
-    strip(4).FaderSendType = 0xC0;
+    editStrip(8, [&](StripSettings& r) { r.Muted = 1; });
+    m_form->mixer().setFaderMaximum(1, 64);
+    editStrip(4, [&](StripSettings& r) { r.FaderSendType = 0xC0; });
     m_form->faders()->fader(8)->setValue(80);
     // Strip 2 ends at its own limit, strip 5 takes 80 as its program, muted
     // strip 9 moves and stores but sends nothing, not even as the mover.

@@ -157,5 +157,5 @@ TEST_F(StartupTest, AFailingSendWritesOneStatusLineAndNeverThrows)
     EXPECT_TRUE(statusText().startsWith("Channel: 3 Controller(7): 90"));
     EXPECT_TRUE(statusText().contains("Port vanished"));
     f->setValue(91);
-    EXPECT_EQ(m_form->model().Strips[2].FaderValue, 91);
+    EXPECT_EQ(m_form->mixer().strip(2).FaderValue, 91);
 }

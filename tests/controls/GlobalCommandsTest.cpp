@@ -51,30 +51,30 @@ TEST_F(GlobalCommandsTest, EmergencyCommandsUseTheRawChannelsWhateverTheStrips)
         {"reset all controllers", m_form->menu()->MidiReset1, reset, "Send finished (Reset all Controllers)"},
         {"panic", m_form->menu()->Panic1, panic, "Send finished (All notes off)"},
     };
-    strip(0).MidiChannel = 2; // strip 1 on channel 3: changes nothing here
+    editStrip(0, [&](StripSettings& r) { r.MidiChannel = 2; }); // strip 1 on channel 3: changes nothing here
     clickMute(5);
-    const StripArray before = m_form->model().Strips;
+    const StripArray before = m_form->mixer().strips();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearSent();
         c.action->trigger();
         EXPECT_EQ(sent(), c.expected);
         EXPECT_EQ(statusText(), c.status);
-        EXPECT_EQ(m_form->model().Strips, before);
+        EXPECT_EQ(m_form->mixer().strips(), before);
     }
 }
 
 TEST_F(GlobalCommandsTest, SendAllValuesSendsAMutedStripsKnobsAndPanButNotItsFader)
 {
     for (int s = 0; s < StripCount; ++s)
-        strip(s).FaderValue = 40 + s;
-    strip(4).Knob1Value = 12;
-    strip(4).PanValue = 63;
+        editStrip(s, [&](StripSettings& r) { r.FaderValue = 40 + s; });
+    editStrip(4, [&](StripSettings& r) { r.Knob1Value = 12; });
+    editStrip(4, [&](StripSettings& r) { r.PanValue = 63; });
     clickMute(4);
     clearSent();
     m_form->menu()->SendallValues1->trigger();
 
-    ByteList expected = knobPasses(m_form->model().Strips);
+    ByteList expected = knobPasses(m_form->mixer().strips());
     for (int s = 0; s < StripCount; ++s)
         if (s != 4)
             expected.push_back(cc(s, 7, 40 + s));
@@ -88,25 +88,24 @@ TEST_F(GlobalCommandsTest, SendAllValuesSendsAMutedStripsKnobsAndPanButNotItsFad
 
 TEST_F(GlobalCommandsTest, ResetAllValuesPutsEverythingBackAndSendsIt)
 {
-    m_form->model().ChannelLabels[2] = "Bass";
-    m_form->FaderHintsUpdate();
-    m_form->faders()->fader(3)->setMaximumValue(90);
+    m_form->mixer().setChannelLabel(2, "Bass");
+    m_form->mixer().setFaderMaximum(3, 90);
     turnKnob(33, 90);
     dragPan(6, 2);
     clickSolo(8);
-    strip(10).MidiChannel = 3;
-    strip(11).FaderValue = 77;
+    editStrip(10, [&](StripSettings& r) { r.MidiChannel = 3; });
+    editStrip(11, [&](StripSettings& r) { r.FaderValue = 77; });
     clearSent();
 
     m_form->menu()->GSReset1->trigger();
 
-    const StripArray& strips = m_form->model().Strips;
+    const StripArray& strips = m_form->mixer().strips();
     for (int s = 0; s < StripCount; ++s) {
         EXPECT_EQ(strips[std::size_t(s)].MidiChannel, s);
         EXPECT_EQ(strips[std::size_t(s)].Muted, 0);
         EXPECT_EQ(strips[std::size_t(s)].Soloed, 0);
     }
-    EXPECT_EQ(m_form->model().ChannelLabels[2], "Fader 3");
+    EXPECT_EQ(m_form->mixer().channelLabel(2), "Fader 3");
     EXPECT_EQ(m_form->faders()->fader(2)->toolTip(), "Fader 3");
     EXPECT_EQ(m_form->faders()->fader(3)->MaximumValue(), 126);
     EXPECT_EQ(muteButtons(), std::vector<bool>(StripCount, false));

@@ -28,7 +28,7 @@ protected:
     // Opens the popup on knob k as a right click does, then runs `item`.
     void popup(int k, QAction* item)
     {
-        knobs().KnobPopupMenuPopup(knob(k));
+        knobs().KnobPopupMenuPopup(k);
         EXPECT_EQ(statusText(), "Knob Settings");
         EXPECT_EQ(knobs().popupMenu()->Tag, k);
         item->trigger();
@@ -132,7 +132,7 @@ TEST_F(KnobTest, LimitsBoundTurnsButNotARefresh)
     }
 
     // A stored value beyond the limits goes out as it is.
-    strip(4).Knob2Value = 110;
+    editStrip(4, [&](StripSettings& r) { r.Knob2Value = 110; });
     clearSent();
     m_form->menu()->SendKnobValues1->trigger();
     EXPECT_EQ(sent()[20], cc(4, 71, 110));
@@ -154,13 +154,15 @@ TEST_F(KnobTest, SendKnobValuesSendsEveryKnobTwiceAndShowsIt)
 {
     for (int s = 0; s < StripCount; ++s)
         for (int row = 1; row <= KnobRows; ++row) {
-            strip(s).knobValue(row) = s + 20 * row;
-            strip(s).knobController(row) = 100 + row;
+            editStrip(s, [&](StripSettings& r) {
+                r.knobValue(row) = s + 20 * row;
+                r.knobController(row) = 100 + row;
+            });
         }
-    strip(6).MidiChannel = 12;
-    strip(6).Muted = 1; // knobs do not care
+    editStrip(6, [&](StripSettings& r) { r.MidiChannel = 12; });
+    editStrip(6, [&](StripSettings& r) { r.Muted = 1; }); // knobs do not care
     m_form->menu()->SendKnobValues1->trigger();
-    EXPECT_EQ(sent(), refreshOf(m_form->model().Strips));
+    EXPECT_EQ(sent(), refreshOf(m_form->mixer().strips()));
     EXPECT_EQ(statusText(), "Send finished (All Knobs)");
     for (int k : {0, 22, 63}) {
         const int value = k % 16 + 20 * knobRowOfTag(k);
@@ -172,13 +174,13 @@ TEST_F(KnobTest, SendKnobValuesSendsEveryKnobTwiceAndShowsIt)
 TEST_F(KnobTest, ResetKnobValuesRestoresValuesAndControllersButNotLimits)
 {
     turnKnob(50, 80);
-    strip(2).Knob1Controller = 5;
-    knob(9)->setMax(90);
+    editStrip(2, [&](StripSettings& r) { r.Knob1Controller = 5; });
+    m_form->mixer().setKnobMaximum(9, 90);
     clearSent();
     m_form->menu()->ResetKnobValues1->trigger();
     const ByteList msgs = sent();
     ASSERT_EQ(msgs.size(), 128u);
-    EXPECT_EQ(msgs, refreshOf(m_form->model().Strips));
+    EXPECT_EQ(msgs, refreshOf(m_form->mixer().strips()));
     EXPECT_EQ(msgs[2], cc(2, 74, 0));
     EXPECT_EQ(msgs[50], cc(2, 93, 0));
     EXPECT_EQ(knob(9)->Max(), 90);

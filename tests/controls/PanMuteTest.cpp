@@ -55,8 +55,8 @@ TEST_F(PanMuteTest, DraggedPanStoresSendsAndNamesItsChannel)
 
 TEST_F(PanMuteTest, PanTextCarriesTheSuffixOfTheValue)
 {
-    strip(0).PanValue = 127;
-    strip(1).PanValue = 5;
+    editStrip(0, [&](StripSettings& r) { r.PanValue = 127; });
+    editStrip(1, [&](StripSettings& r) { r.PanValue = 5; });
     m_form->menu()->SendPanValues1->trigger();
     dragPan(0, -2); // 127 - 9 = 118
     EXPECT_EQ(statusText(), "Channel: 1 Panning: 118 (Right)");
@@ -96,8 +96,8 @@ TEST_F(PanMuteTest, MuteAndUnmuteSendOneMessageByFaderKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_form->model().ResetValuesToDefault(1);
-        c.setup(strip(c.strip));
+        m_form->mixer().ResetValuesToDefault(MixerAspect::All);
+        editStrip(c.strip, c.setup);
         clearSent();
         clickMute(c.strip);
         EXPECT_EQ(sent(), ByteList{c.mute});
@@ -123,7 +123,7 @@ TEST_F(PanMuteTest, AFailedMuteIsReportedOnItsOwnLine)
 TEST_F(PanMuteTest, MuteAllAndUnmuteAllSendEveryStripAndSetTheButtons)
 {
     for (int s = 0; s < StripCount; ++s)
-        strip(s).FaderValue = 50 + s;
+        editStrip(s, [&](StripSettings& r) { r.FaderValue = 50 + s; });
     clickMute(6);
     clearSent();
     m_form->menu()->Muteall1->trigger();
@@ -148,8 +148,8 @@ TEST_F(PanMuteTest, MuteAllAndUnmuteAllSendEveryStripAndSetTheButtons)
 
 TEST_F(PanMuteTest, PanRefreshSendsEveryPanAndAMovedUnmutedSliderOnceMore)
 {
-    strip(1).PanValue = 20; // slider moves, strip sounds: its handler sends too
-    strip(2).PanValue = 100;
+    editStrip(1, [&](StripSettings& r) { r.PanValue = 20; }); // slider moves, strip sounds: its handler sends too
+    editStrip(2, [&](StripSettings& r) { r.PanValue = 100; });
     clickMute(2); // slider moves, strip muted: the handler sends nothing
     clearSent();
     m_form->menu()->SendPanValues1->trigger();

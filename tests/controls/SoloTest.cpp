@@ -16,7 +16,7 @@ protected:
     {
         ChannelControlsFixture::SetUp();
         for (int s = 0; s < StripCount; ++s)
-            strip(s).FaderValue = 10 + s;
+            editStrip(s, [&](StripSettings& r) { r.FaderValue = 10 + s; });
     }
 
     // The 16 mute messages a solo sends: mute (0) for the strips marked in
@@ -123,10 +123,10 @@ TEST_F(SoloTest, MuteAllDuringASoloEndsItWithoutRestoring)
 TEST_F(SoloTest, ASoloLoadedRightAfterStartEndsByUnmutingEveryStrip)
 {
     for (int s = 0; s < StripCount; ++s)
-        strip(s).Muted = s == 3 ? 0 : 1;
-    strip(3).Soloed = 1;
-    m_form->UpdateControls(7);
-    m_form->UpdateControls(8);
+        editStrip(s, [&](StripSettings& r) { r.Muted = s == 3 ? 0 : 1; });
+    editStrip(3, [&](StripSettings& r) { r.Soloed = 1; });
+    m_form->mixer().UpdateControls(MixerAspect::Mutes);
+    m_form->mixer().UpdateControls(MixerAspect::Solos);
     expectState(only({3}, false), only({3}));
     clearSent();
 

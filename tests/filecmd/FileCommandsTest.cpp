@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 
@@ -138,8 +139,8 @@ protected:
     {
         files().New1Click();
         clearSent();
-        m_form->applySetup(setup);
-        m_form->UpdateControls(1);
+        m_form->mixer().applySetup(setup);
+        m_form->mixer().UpdateControls(MixerAspect::All);
         const ByteList messages = sent();
         clearSent();
         return messages;
@@ -149,11 +150,10 @@ protected:
     // is neither at its defaults nor at sampleSetup().
     void editConsole()
     {
-        m_form->faders()->fader(3)->setMaximumValue(90);
-        m_form->names()->setName(2, QStringLiteral("KICK"));
-        strip(1).FaderValue = 33;
-        m_form->model().ChannelLabels[7] = QStringLiteral("Bass");
-        m_form->FaderHintsUpdate();
+        m_form->mixer().setFaderMaximum(3, 90);
+        m_form->mixer().setStripName(2, QStringLiteral("KICK"));
+        editStrip(1, [&](StripSettings& r) { r.FaderValue = 33; });
+        m_form->mixer().setChannelLabel(7, QStringLiteral("Bass"));
     }
 
     // Everything a command may change, to compare before and after.
@@ -177,7 +177,7 @@ protected:
     };
     Snapshot snapshot()
     {
-        return {m_form->captureSetup(), statusText(),         files().MixerFile,
+        return {m_form->mixer().captureSetup(), statusText(),         files().MixerFile,
                 m_form->lastDirectory(), save1()->isEnabled(), m_form->faders()->fader(7)->toolTip()};
     }
 
@@ -222,7 +222,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheWholeSetupUnderTheMixerExtension)
 
         EXPECT_TRUE(m_ui->errors.isEmpty()) << m_ui->errors.join(',').toStdString();
         EXPECT_FALSE(QFile::exists(path(QString::fromUtf8(c.chosen))));
-        EXPECT_EQ(readFile(written), MixerFileCodec::write(m_form->captureSetup())) << c.chosen;
+        EXPECT_EQ(readFile(written), MixerFileCodec::write(m_form->mixer().captureSetup())) << c.chosen;
         EXPECT_EQ(QFileInfo(written).size(), 4272);
         EXPECT_EQ(statusText(), QStringLiteral("Mixer File: ") + written + QStringLiteral(" saved."));
         EXPECT_EQ(files().MixerFile, written);
@@ -237,17 +237,17 @@ TEST_F(FileCommandsTest, SaveAsWritesTheWholeSetupUnderTheMixerExtension)
 TEST_F(FileCommandsTest, ASavedFileLoadsBackEveryValueAndSendsTheFullRefresh)
 {
     const MixerSetup sample = sampleSetup();
-    m_form->applySetup(sample);
+    m_form->mixer().applySetup(sample);
     saveAs(path("sample.qzf"));
     files().New1Click();
-    ASSERT_NE(m_form->captureSetup(), sample);
+    ASSERT_NE(m_form->mixer().captureSetup(), sample);
     clearSent();
 
     open(path("sample.qzf"));
 
     EXPECT_TRUE(m_ui->errors.isEmpty()) << m_ui->errors.join(',').toStdString();
-    EXPECT_EQ(m_form->captureSetup(), sample);
-    EXPECT_EQ(m_form->names()->name(1), QStringLiteral("ABCDE"));
+    EXPECT_EQ(m_form->mixer().captureSetup(), sample);
+    EXPECT_EQ(m_form->names()->box(1)->text(), QStringLiteral("ABCDE"));
     EXPECT_EQ(m_form->faders()->fader(2)->toolTip(), sample.ChannelLabels[2]);
     EXPECT_EQ(m_form->faders()->fader(5)->MinimumValue(), 10);
     EXPECT_EQ(statusText(), QStringLiteral("Mixer File loaded"));
@@ -276,15 +276,15 @@ TEST_F(FileCommandsTest, AFileTooShortChangesNothingAndSaveStillWritesTheEarlier
     EXPECT_EQ(m_ui->errors, QStringList{QStringLiteral("Read beyond end of file")});
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(m_form->faders()->fader(3)->MaximumValue(), 90);
-    EXPECT_EQ(m_form->names()->name(2), QStringLiteral("KICK"));
+    EXPECT_EQ(m_form->names()->box(2)->text(), QStringLiteral("KICK"));
     EXPECT_EQ(strip(1).FaderValue, 33);
     EXPECT_EQ(files().MixerFile, path("earlier.qzf"));
     EXPECT_TRUE(sent().empty());
 
-    strip(1).FaderValue = 44;
+    editStrip(1, [&](StripSettings& r) { r.FaderValue = 44; });
     files().Save1Click();
     EXPECT_EQ(statusText(), QStringLiteral("Mixer File saved."));
-    EXPECT_EQ(readFile(path("earlier.qzf")), MixerFileCodec::write(m_form->captureSetup()));
+    EXPECT_EQ(readFile(path("earlier.qzf")), MixerFileCodec::write(m_form->mixer().captureSetup()));
     EXPECT_EQ(readFile(path("other/short.qzf")), shortFile);
 }
 
@@ -327,7 +327,7 @@ TEST_F(FileCommandsTest, FilesLongerThanASetupAndReadOnlyFilesLoad)
         files().New1Click();
         open(path(QString::fromUtf8(name)));
         EXPECT_TRUE(m_ui->errors.isEmpty()) << name << ": " << m_ui->errors.join(',').toStdString();
-        EXPECT_EQ(m_form->captureSetup(), sample) << name;
+        EXPECT_EQ(m_form->mixer().captureSetup(), sample) << name;
         EXPECT_EQ(statusText(), QStringLiteral("Mixer File loaded")) << name;
     }
 }
@@ -409,7 +409,7 @@ TEST_F(FileCommandsTest, NewResetsTheMixerButKeepsEffectsNamesKnobLimitsAndOscil
         r.OscMin = loaded.OscMin;
         r.OscMax = loaded.OscMax;
     }
-    EXPECT_EQ(m_form->captureSetup(), expected);
+    EXPECT_EQ(m_form->mixer().captureSetup(), expected);
     EXPECT_EQ(m_form->faders()->fader(2)->toolTip(), QStringLiteral("Fader 3"));
     EXPECT_EQ(statusText(), QStringLiteral("New Mixer File"));
     EXPECT_FALSE(save1()->isEnabled());
@@ -418,8 +418,8 @@ TEST_F(FileCommandsTest, NewResetsTheMixerButKeepsEffectsNamesKnobLimitsAndOscil
     EXPECT_EQ(controlChange7(renewed), faderMessagesOf(expected));
     open(path("sample.qzf"));
     clearSent();
-    m_form->ResetValuesToDefault(1);
-    m_form->UpdateControls(1);
+    m_form->mixer().ResetValuesToDefault(MixerAspect::All);
+    m_form->mixer().UpdateControls(MixerAspect::All);
     EXPECT_EQ(renewed, sent()) << "New sends exactly what reset and refresh send";
     files().New1Click();
 
@@ -478,7 +478,7 @@ TEST_F(FileCommandsTest, ASaveThatFailsMidwayLeavesTheOldFileWhole)
     EXPECT_NE(statusText(), QStringLiteral("Mixer File saved."));
 
     files().Save1Click();
-    EXPECT_EQ(readFile(path("kept.qzf")), MixerFileCodec::write(m_form->captureSetup()));
+    EXPECT_EQ(readFile(path("kept.qzf")), MixerFileCodec::write(m_form->mixer().captureSetup()));
 }
 
 TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAnotherExistingFile)
@@ -493,7 +493,7 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAnotherExistingFile)
 
     m_ui->replaceAnswer = true;
     saveAs(path("song.txt"));
-    EXPECT_EQ(readFile(path("song.qzf")), MixerFileCodec::write(m_form->captureSetup()));
+    EXPECT_EQ(readFile(path("song.qzf")), MixerFileCodec::write(m_form->mixer().captureSetup()));
     EXPECT_EQ(files().MixerFile, path("song.qzf"));
 }
 
@@ -525,7 +525,7 @@ TEST_F(FileCommandsTest, OpenPathOpensWithoutADialog)
 
     ASSERT_TRUE(opened);
     EXPECT_TRUE(m_ui->shown.empty());
-    EXPECT_EQ(m_form->captureSetup(), sample);
+    EXPECT_EQ(m_form->mixer().captureSetup(), sample);
     EXPECT_EQ(files().MixerFile, path("cli.qzf"));
     EXPECT_EQ(m_form->lastDirectory(), folder());
     EXPECT_EQ(statusText(), QStringLiteral("Mixer File loaded"));

@@ -39,7 +39,7 @@ TEST(MixerFileSanitize, CleanSetupNeedsNoCorrection)
     s.PanValue = 127;
     s.FaderSendType = ProgramChangeStatus;
     s.OscMax = 127;
-    s.Group = 5000;
+    s.Group = 126;
     s.Muted = -7;
     s.Soloed = 2;
     s.OscInterval = -1;
@@ -94,6 +94,9 @@ TEST(MixerFileSanitize, CorrectsToTheNearestValidValue)
         {"fader maximum below", faderMax, -1, 0},
         {"fader minimum below", faderMin, INT_MIN, 0},
         {"fader minimum above", faderMin, 128, 127},
+        {"group beyond the selector", stripField(&StripSettings::Group), 2411, 0},
+        {"group 127", stripField(&StripSettings::Group), 127, 0},
+        {"group below", stripField(&StripSettings::Group), -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

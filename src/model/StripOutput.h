@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+class MidiSink;
 class StatusLine;
-class TMidiOutput;
 
 // Every strip message leaves here: status = (status constant + channel) mod
 // 256, data bytes clamped to 0..127. A failing send never throws into a
@@ -11,15 +11,13 @@ class TMidiOutput;
 class StripOutput
 {
 public:
-    StripOutput(TMidiOutput& output, StatusLine& status) : m_output(output), m_status(status) {}
+    StripOutput(MidiSink& sink, StatusLine& status) : m_sink(sink), m_status(status) {}
 
     void send(std::int32_t status, std::int32_t channel, std::int32_t data1, std::int32_t data2);
     // A raw channel message (status already includes the channel).
     void sendRaw(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
 
-    TMidiOutput& midi() { return m_output; }
-
 private:
-    TMidiOutput& m_output;
+    MidiSink& m_sink;
     StatusLine& m_status;
 };

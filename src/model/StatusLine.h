@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
-
-class QStatusBar;
 
 // The one status line every command and control move ends with. A send that
 // failed since the last line is reported once, appended to the next line.
-class StatusLine
+// Views show `text()` and follow `textChanged`.
+class StatusLine : public QObject
 {
+    Q_OBJECT
 public:
-    explicit StatusLine(QStatusBar* bar = nullptr) : m_bar(bar) {}
+    using QObject::QObject;
 
     void show(const QString& text);
     QString text() const { return m_text; }
@@ -17,8 +18,10 @@ public:
     // Called by the output when a send fails; reported with the next line.
     void noteSendFailure(const QString& error);
 
+signals:
+    void textChanged(const QString& text);
+
 private:
-    QStatusBar* m_bar;
     QString m_text;
     QString m_pendingFailure;
 };

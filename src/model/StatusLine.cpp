@@ -1,7 +1,5 @@
 #include "StatusLine.h"
 
-#include <QStatusBar>
-
 void StatusLine::show(const QString& text)
 {
     m_text = text;
@@ -9,8 +7,7 @@ void StatusLine::show(const QString& text)
         m_text += QStringLiteral("  [MIDI not sent: %1]").arg(m_pendingFailure);
         m_pendingFailure.clear();
     }
-    if (m_bar)
-        m_bar->showMessage(m_text);
+    emit textChanged(m_text);
 }
 
 void StatusLine::noteSendFailure(const QString& error)

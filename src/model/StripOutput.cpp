@@ -1,9 +1,8 @@
 #include "StripOutput.h"
 
-#include "EmidioutputError.h"
+#include "MidiSink.h"
 #include "ShortMessage.h"
 #include "StatusLine.h"
-#include "TMidiOutput.h"
 
 void StripOutput::send(std::int32_t status, std::int32_t channel, std::int32_t data1,
                        std::int32_t data2)
@@ -14,9 +13,7 @@ void StripOutput::send(std::int32_t status, std::int32_t channel, std::int32_t d
 
 void StripOutput::sendRaw(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
-    try {
-        m_output.SendShortMessage(status, data1, data2);
-    } catch (const EmidioutputError& e) {
-        m_status.noteSendFailure(QString::fromUtf8(e.what()));
-    }
+    const QString error = m_sink.sendShort(status, data1, data2);
+    if (!error.isEmpty())
+        m_status.noteSendFailure(error);
 }

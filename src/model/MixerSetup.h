@@ -1,12 +1,15 @@
 #pragma once
 
-#include "MixerModel.h"
 #include "StripSettings.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+
+// The card's effect bytes: row 0 reverb (level, program, time, feedback, two
+// spare), row 1 chorus (level, program, delay, feedback, rate, depth).
+using EffectTable = std::array<std::array<std::uint8_t, 6>, 2>;
 
 // One whole console setup as a mixer file carries it: the strip records, the
 // card's effect bytes, the fader and knob ranges, the strip names and the
@@ -33,7 +36,7 @@ struct MixerSetup
     };
 
     StripArray Strips{};
-    MixerModel::EffectTable EffectSettings{};
+    EffectTable EffectSettings{};
     std::array<FaderLimits, StripCount> faderLimits{};
     std::array<KnobLimits, KnobCount> knobLimits{}; // index = knob number 0..63
     std::array<QString, StripCount> stripNames;     // at most StripNameLength characters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MixerAspect.h"
 #include "StripSettings.h"
 
 #include <QObject>
@@ -7,23 +8,24 @@
 
 #include <array>
 
+class Mixer;
 class QLineEdit;
 class QWidget;
 
 // The five-letter strip names under the faders ("CH. 1" .. "CH.16"), typed
-// by the user and kept in mixer files.
+// by the user (upper case) into the Mixer, which keeps them for mixer files.
 class StripNameSection : public QObject
 {
     Q_OBJECT
 public:
-    explicit StripNameSection(QWidget* panel);
+    StripNameSection(Mixer& mixer, QWidget* panel);
 
-    QString name(int strip) const;
-    void setName(int strip, const QString& name);
     QLineEdit* box(int strip) const { return m_boxes[std::size_t(strip)]; }
 
-    static QString defaultName(int strip);
-
 private:
+    void show(int strip, MixerAspect aspect);
+    void showName(int strip);
+
+    Mixer& m_mixer;
     std::array<QLineEdit*, StripCount> m_boxes{};
 };

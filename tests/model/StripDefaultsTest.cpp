@@ -1,21 +1,21 @@
-#include "MixerModel.h"
+#include "StripDefaults.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-MixerModel defaults()
+StripArray defaults()
 {
-    MixerModel m;
-    m.ResetValuesToDefault(1);
-    return m;
+    StripArray strips{};
+    StripDefaults::reset(strips, MixerAspect::All);
+    return strips;
 }
 } // namespace
 
-TEST(MixerModel, SelectorOneGivesTheDefaultRecord)
+TEST(StripDefaults, AllGivesTheDefaultRecord)
 {
-    const MixerModel m = defaults();
+    const StripArray strips = defaults();
     for (int s = 0; s < StripCount; ++s) {
-        const StripSettings& r = m.Strips[s];
+        const StripSettings& r = strips[s];
         EXPECT_EQ(r.MidiChannel, s);
         EXPECT_EQ(r.Knob1Controller, 74);
         EXPECT_EQ(r.Knob2Controller, 71);
@@ -27,14 +27,16 @@ TEST(MixerModel, SelectorOneGivesTheDefaultRecord)
         EXPECT_EQ(r.SavedFaderController, 7);
         EXPECT_EQ(r.FaderValue + r.Group + r.Muted + r.Soloed + r.Knob1Value + r.Knob4Value, 0);
     }
-    EXPECT_EQ(m.ChannelLabels[0], "Fader 1");
-    EXPECT_EQ(m.ChannelLabels[15], "Fader 16");
+    EXPECT_EQ(StripDefaults::label(0), "Fader 1");
+    EXPECT_EQ(StripDefaults::label(15), "Fader 16");
+    EXPECT_EQ(StripDefaults::stripName(0), "CH. 1");
+    EXPECT_EQ(StripDefaults::stripName(15), "CH.16");
 }
 
-TEST(MixerModel, SelectorsTouchOnlyTheirFieldsAndNeverTheOscillator)
+TEST(StripDefaults, AspectsTouchOnlyTheirFieldsAndNeverTheOscillator)
 {
-    MixerModel m = defaults();
-    StripSettings& r = m.Strips[4];
+    StripArray strips = defaults();
+    StripSettings& r = strips[4];
     r.OscInterval = 12;
     r.OscController = 1;
     r.OscMin = 3;
@@ -43,36 +45,20 @@ TEST(MixerModel, SelectorsTouchOnlyTheirFieldsAndNeverTheOscillator)
     r.Muted = 1;
     r.PanValue = 5;
     r.Group = 9;
-    m.ResetValuesToDefault(7);
+    StripDefaults::reset(strips, MixerAspect::Mutes);
     EXPECT_EQ(r.Muted, 0);
     EXPECT_EQ(r.MidiChannel, 11);
     EXPECT_EQ(r.PanValue, 5);
-    m.ResetValuesToDefault(5);
+    StripDefaults::reset(strips, MixerAspect::MidiChannels);
     EXPECT_EQ(r.MidiChannel, 4);
     EXPECT_EQ(r.Group, 9);
-    m.ResetValuesToDefault(1);
+    StripDefaults::reset(strips, MixerAspect::All);
     EXPECT_EQ(r.Group, 0);
     EXPECT_EQ(r.PanValue, 63);
     EXPECT_EQ(r.OscInterval, 12);
     EXPECT_EQ(r.OscController, 1);
     EXPECT_EQ(r.OscMin, 3);
     EXPECT_EQ(r.OscMax, 99);
-}
-
-TEST(MixerModel, GetAndPutByTag)
-{
-    MixerModel m = defaults();
-    m.Strips[8].FaderValue = 77;
-    m.GetFaderX(40); // knob row 3 of strip 8
-    EXPECT_EQ(m.CurrentStrip.FaderValue, 77);
-    m.CurrentStrip.FaderValue = 12;
-    m.PutFaderX(8);
-    EXPECT_EQ(m.Strips[8].FaderValue, 12);
-
-    const StripSettings before = m.CurrentStrip;
-    m.GetFaderX(64);
-    m.GetFaderX(-1);
-    EXPECT_EQ(m.CurrentStrip, before);
 }
 
 TEST(StripSettings, FieldOrderMatchesTheRecordLayout)

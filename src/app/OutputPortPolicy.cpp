@@ -1,0 +1,81 @@
+#include "OutputPortPolicy.h"
+
+#include "EmidioutputError.h"
+#include "MidiBackend.h"
+#include "StatusLine.h"
+#include "TMidiOutput.h"
+
+#include <QApplication>
+
+#include <array>
+
+namespace {
+// Output ports of the card, in the order the scan compares them.
+constexpr std::array<const char*, 3> CardPortNames{"ZPK64XL MIDI Play", "ZPK64L MIDI Play",
+                                                   "ZPK64S MIDI Play"};
+} // namespace
+
+int OutputPortPolicy::cardPort(int fallback) const
+{
+    int found = fallback;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (int i = 0; i < m_output.DeviceCount(); ++i) {
+        try {
+            m_output.setDeviceID(i);
+        } catch (const EmidioutputError&) {
+            continue;
+        }
+        const QString name = m_output.ProductName();
+        for (const char* card : CardPortNames)
+            if (name == QLatin1String(card))
+                found = i;
+    }
+    QApplication::restoreOverrideCursor();
+    return found;
+}
+
+OutputPortPolicy::Display OutputPortPolicy::select(int index)
+{
+    try {
+        m_output.setDeviceID(index);
+    } catch (const EmidioutputError& e) {
+        return useVirtualPort(QStringLiteral("MIDI output %1 is not available (%2)")
+                                  .arg(index)
+                                  .arg(QString::fromUtf8(e.what())));
+    }
+    return {m_output.ProductName(), m_output.ProductName()};
+}
+
+OutputPortPolicy::Display OutputPortPolicy::useVirtualPort(const QString& why)
+{
+    try {
+        m_output.CloseDevice();
+        m_output.setDeviceID(MidiBackend::VirtualPort);
+    } catch (const EmidioutputError&) {
+    }
+    m_status.show(why + QStringLiteral(": using ") + TMidiOutput::virtualPortName());
+    return {TMidiOutput::virtualPortName(), TMidiOutput::virtualPortName()};
+}
+
+OutputPortPolicy::Display OutputPortPolicy::open(const Display& selected)
+{
+    if (m_output.OpenDevice())
+        return selected;
+    if (m_output.DeviceID() != MidiBackend::VirtualPort) {
+        const Display virtualPort = useVirtualPort(
+            QStringLiteral("MIDI output %1 could not be opened").arg(m_output.ProductName()));
+        if (m_output.OpenDevice())
+            return virtualPort;
+    }
+    m_status.show(QStringLiteral("No MIDI output could be opened: nothing will be sent"));
+    return {QStringLiteral("No output"), QStringLiteral("No MIDI output could be opened")};
+}
+
+void OutputPortPolicy::close()
+{
+    try {
+        m_output.CloseDevice();
+    } catch (const EmidioutputError& e) {
+        m_status.show(QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "MixerAspect.h"
+#include "MixerSetup.h"
+#include "StatusLine.h"
+#include "StripOutput.h"
+#include "StripSettings.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class MidiSink;
+
+// The whole mixer: the sixteen strip records, the channel labels, the strip
+// names, the card's effect bytes, every fader's and knob's range and what
+// each control shows, and the mutes saved by a solo. Every gesture of the
+// musician is one operation here; it sends its messages through the one
+// StripOutput, writes its status line and says what changed.
+//
+// Views show what `changed` names (strip -1 = every strip) and forward
+// gestures; they hold no mixer state of their own.
+class Mixer : public QObject
+{
+    Q_OBJECT
+public:
+    using Aspect = MixerAspect;
+
+    // What one fader shows: its range, its position (always inside the
+    // range) and the number on its display (empty until first shown).
+    struct Fader
+    {
+        int minimum = FaderMinDefault;
+        int maximum = FaderMaxDefault;
+        int position = 0;
+        QString display;
+    };
+    // What one knob shows: its range and position (bytes, as the knob holds
+    // them) and its display.
+    struct Knob
+    {
+        std::uint8_t minimum = KnobMinDefault;
+        std::uint8_t maximum = KnobMaxDefault;
+        std::uint8_t position = 0;
+        QString display;
+    };
+    // What one strip's pan, buttons and group selector show.
+    struct StripControls
+    {
+        int panPosition = PanCenter;
+        bool muteLit = false;
+        bool soloLit = false;
+        int groupPosition = 0;
+        QString groupDisplay;
+    };
+
+    explicit Mixer(MidiSink& sink, QObject* parent = nullptr);
+
+    // --- State ---------------------------------------------------------
+    const StripArray& strips() const { return m_strips; }
+    const StripSettings& strip(int s) const { return m_strips[index(s)]; }
+    const QString& channelLabel(int s) const { return m_labels[index(s)]; }
+    const QString& stripName(int s) const { return m_names[index(s)]; }
+    const EffectTable& effectSettings() const { return m_effects; }
+    const Fader& fader(int s) const { return m_faders[index(s)]; }
+    const Knob& knob(int k) const { return m_knobs[std::size_t(k)]; }
+    const StripControls& controls(int s) const { return m_controls[index(s)]; }
+    std::uint8_t soloSavedMute(int s) const { return m_soloSavedMute[index(s)]; }
+    StatusLine& status() { return m_status; }
+    const StatusLine& status() const { return m_status; }
+
+    // --- Gestures on one strip ----------------------------------------
+    // The fader moved to `value` (already inside its range): stores it (as
+    // the program for a program-change fader), moves its group, sends unless
+    // muted.
+    void moveFader(int s, int value);
+    // Knob 0..63 turned to `position`: stores and sends, muted or not.
+    void turnKnob(int k, int position);
+    // The pan moved: stores and sends unless muted.
+    void pan(int s, int value);
+    void mute(int s, bool muted);
+    // Solo on or off for strip s; a solo mutes every other strip and ends any
+    // solo in force, restoring the mutes it saved.
+    void solo(int s, bool soloed);
+    void setGroup(int s, int group);
+    // The group popup's "Reset": strip s leaves its group.
+    void resetGroup(int s);
+    // The fader popup's send types. Each returns whether the type changed.
+    bool useControlChange(int s);
+    bool useProgramChange(int s);
+    void setFaderController(int s, int controller);
+    void setKnobController(int k, int controller);
+    void setMidiChannel(int s, int channel);
+    // A fader's limits follow a slider's rules: a maximum below the minimum
+    // drags the minimum along (and the reverse); the position stays inside.
+    void setFaderMaximum(int s, int value);
+    void setFaderMinimum(int s, int value);
+    void setKnobMaximum(int k, int value);
+    void setKnobMinimum(int k, int value);
+    // Cut to 30 characters.
+    void setChannelLabel(int s, const QString& label);
+    // Cut to five characters, upper case.
+    void setStripName(int s, const QString& name);
+    // One effect byte (row 0 reverb, row 1 chorus).
+    void setEffect(int row, int column, std::uint8_t value);
+
+    // --- Commands on every strip --------------------------------------
+    void ResetValuesToDefault(Aspect aspect);
+    // Pushes the records into what the controls show and sends what carries
+    // sound, for one aspect (All: knobs, faders, groups, pans, mutes, solos).
+    void UpdateControls(Aspect aspect);
+    // Labels "Fader 1" .. "Fader 16".
+    void resetLabels();
+    // Labels, records and ranges back to their defaults, then all sent.
+    void resetAll();
+    // Mute all / unmute all; ends a solo without restoring its mutes.
+    void setAllMutes(bool muted);
+    // NRPN null, reset all controllers, sustain off, all notes off on each of
+    // the 16 channels (80 messages).
+    void resetAllControllers();
+    // All notes off on each of the 16 channels.
+    void allNotesOff();
+
+    // --- Whole setups --------------------------------------------------
+    MixerSetup captureSetup() const;
+    // Records, effects, labels, ranges and names in place; nothing is sent
+    // (a refresh follows).
+    void applySetup(const MixerSetup& setup);
+    // A record stored as it is: nothing sent, no control moves.
+    void setStrip(int s, const StripSettings& record);
+
+signals:
+    void changed(int strip, MixerAspect aspect);
+
+private:
+    static std::size_t index(int s) { return std::size_t(s); }
+    void sendFader(const StripSettings& c);
+    void moveGroup(std::int32_t group, int value);
+    void showFaderDisplay(int s, int value);
+    void panFrom(int s, int value);
+    void unSolo(int s);
+    void sendMutes();
+    void refreshKnobs();
+    void refreshFaders();
+    void refreshPans();
+    void clampFaderPosition(int s);
+
+    StatusLine m_status;
+    StripOutput m_output;
+    StripArray m_strips{};
+    std::array<QString, StripCount> m_labels;
+    std::array<QString, StripCount> m_names;
+    EffectTable m_effects{};
+    std::array<std::uint8_t, StripCount> m_soloSavedMute{};
+    std::array<Fader, StripCount> m_faders{};
+    std::array<Knob, KnobCount> m_knobs{};
+    std::array<StripControls, StripCount> m_controls{};
+};
