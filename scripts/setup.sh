@@ -3,21 +3,31 @@
 # exact apt line; then configures and builds the project.
 
 TARN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-TARN_BUILD="${TARN_BUILD:-$TARN_ROOT/build}"
+# Run and test builds have folders of their own (build/run, build/test), so
+# switching between the two commands rebuilds nothing.
+tarn_build_dir() {
+  TARN_BUILD="${TARN_BUILD:-$TARN_ROOT/build/$1}"
+}
 
-# Build tools, Qt, RtMidi with JACK (libjack-jackd2-dev on the same line, so
-# apt does not pick the other JACK), tests, benchmarks, fuzzing, and the real
-# MIDI peers and X tools the integration tests drive.
-TARN_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+# What building and running the console needs: build tools, Qt, RtMidi with
+# JACK (libjack-jackd2-dev on the same line, so apt does not pick the other
+# JACK).
+TARN_RUN_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   librtmidi-dev libjack-jackd2-dev
+)
+# What the tests add: GoogleTest and Benchmark, clang for the fuzzer, and the
+# real JACK server, MIDI clients, X server and accessibility bus the
+# integration tests drive.
+TARN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   jackd2 fluidsynth timgm6mb-soundfont
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils
   at-spi2-core python3-pyatspi dbus
 )
+TARN_PACKAGES=("${TARN_RUN_PACKAGES[@]}")
 
 tarn_missing_packages() {
   local missing=()

@@ -80,7 +80,8 @@ void Mixer::moveFader(int s, int value)
         m_status.show(text);
     showFaderDisplay(s, isProgramChange(c) ? c.FaderController : c.FaderValue);
     m_strips[index(s)] = c;
-    emit changed(s, Aspect::Faders);
+    // A group move is told once, for every strip.
+    emit changed(c.Group != 0 ? -1 : s, Aspect::Faders);
 }
 
 void Mixer::moveGroup(std::int32_t group, int value)
@@ -98,7 +99,6 @@ void Mixer::moveGroup(std::int32_t group, int value)
             r.FaderValue = f.position;
         showFaderDisplay(m, f.position);
         sendFader(r);
-        emit changed(m, Aspect::Faders);
     }
 }
 

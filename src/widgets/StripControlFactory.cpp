@@ -22,7 +22,6 @@ TBitCheckBox* createKey(ButtonArt::Key key, const QString& name, const QString& 
     auto* box = new TBitCheckBox(parent);
     box->setObjectName(name.arg(strip));
     box->setAccessibleName(spoken.arg(strip + 1));
-    box->setTag(strip);
     const qreal ratio = ratioFor(parent);
     const auto glyph = [key, ratio](ButtonArt::Look look) {
         return SkinPicture([key, look](qreal r) { return ButtonArt::glyph(key, look, r); }, ratio);
@@ -42,14 +41,13 @@ TBitCheckBox* createKey(ButtonArt::Key key, const QString& name, const QString& 
 }
 } // namespace
 
-TXSpinSlider* StripControlFactory::createKnob(int tag, QWidget* parent)
+TXSpinSlider* StripControlFactory::createKnob(int knobNumber, QWidget* parent)
 {
     auto* knob = new TXSpinSlider(parent);
-    knob->setObjectName(QStringLiteral("Knob%1").arg(tag));
-    knob->setAccessibleName(QStringLiteral("Knob %1").arg(tag + 1));
+    knob->setObjectName(QStringLiteral("Knob%1").arg(knobNumber));
+    knob->setAccessibleName(QStringLiteral("Knob %1").arg(knobNumber + 1));
     knob->setAccessibleDescription(
-        QStringLiteral("Strip %1, row %2").arg(tag % 16 + 1).arg(tag / 16 + 1));
-    knob->setTag(tag);
+        QStringLiteral("Strip %1, row %2").arg(knobNumber % 16 + 1).arg(knobNumber / 16 + 1));
     const SkinPicture face(&KnobArt::face, ratioFor(parent));
     knob->setPicture(face.image());
     knob->setPic2Source(face);
@@ -61,7 +59,6 @@ TRangeSlider* StripControlFactory::createPan(int strip, QWidget* parent)
     auto* pan = new TRangeSlider(parent);
     pan->setObjectName(QStringLiteral("Pan%1").arg(strip));
     pan->setAccessibleName(QStringLiteral("Pan %1").arg(strip + 1));
-    pan->setTag(strip);
     const qreal ratio = ratioFor(parent);
     pan->setBMPTrackSource(SkinPicture(&PanArt::track, ratio));
     pan->setBMPMinSource(SkinPicture(&PanArt::thumb, ratio));

@@ -11,9 +11,9 @@ class TXSpinSlider;
 class StripControlFactory
 {
 public:
-    // Knob<tag> (0..63, strip = tag mod 16, row = tag div 16 + 1), 19 x 19,
-    // Min 0, Max 126, Position 0 at the minimum stop. Spoken as "Knob <tag+1>".
-    static TXSpinSlider* createKnob(int tag, QWidget* parent);
+    // Knob<k> (0..63, strip = k mod 16, row = k div 16 + 1), 19 x 19,
+    // Min 0, Max 126, Position 0 at the minimum stop. Spoken as "Knob <k+1>".
+    static TXSpinSlider* createKnob(int knobNumber, QWidget* parent);
 
     // Pan<strip>, 36 x 10: Max 127, MaxPosition 127 (no maximum thumb picture,
     // so it can be neither seen nor grabbed), MinPosition 63. The pan value is

@@ -28,7 +28,6 @@ class TBitCheckBox : public QWidget
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
     Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE setCtl3D)
-    Q_PROPERTY(int tag READ tag WRITE setTag)
 
 public:
     explicit TBitCheckBox(QWidget* parent = nullptr);
@@ -80,9 +79,6 @@ public:
     // Three-dimensional look of a disabled caption.
     bool Ctl3D() const { return m_ctl3D; }
     void setCtl3D(bool ctl3D);
-
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
 
     // Toggle, raise OnClick, then take the focus if possible: what a mouse
     // click, the space key or an accessibility press does.
@@ -137,7 +133,6 @@ private:
     bool m_captionFollowsName = true;
     QColor m_color;
     bool m_ctl3D = true;
-    int m_tag = 0;
     bool m_pressed = false;
     bool m_keyboardFocus = false;
     int m_acceleratorId = 0;

@@ -9,7 +9,6 @@
 class TQXSlider : public QAbstractSlider
 {
     Q_OBJECT
-    Q_PROPERTY(int tag READ tag WRITE setTag)
 public:
     explicit TQXSlider(QWidget* parent = nullptr);
 
@@ -19,9 +18,6 @@ public:
     void setMinimumValue(int v);
     void setMaximumValue(int v);
     void setCurrentValue(int v);
-
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
 
     QSize sizeHint() const override { return {31, 176}; }
 
@@ -42,7 +38,6 @@ private:
     void setFromPointer(double y);
     QRectF thumbRect() const;
 
-    int m_tag = 0;
     bool m_programmatic = false;
     bool m_dragging = false;
     double m_grabOffset = 0;

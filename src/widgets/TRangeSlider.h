@@ -37,7 +37,6 @@ private:
     Q_PROPERTY(bool SafeValues READ SafeValues WRITE setSafeValues)
     Q_PROPERTY(int Change READ Change WRITE setChange)
     Q_PROPERTY(TRangeSliderKind Kind READ Kind WRITE setKind)
-    Q_PROPERTY(int tag READ tag WRITE setTag)
 
 public:
     explicit TRangeSlider(QWidget* parent = nullptr);
@@ -92,9 +91,6 @@ public:
     TRangeSliderKind Kind() const { return m_kind; }
     void setKind(TRangeSliderKind kind);
 
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
-
     // Thumb rectangles in control coordinates; empty without a track.
     QRect minThumbRect() const;
     QRect maxThumbRect() const;
@@ -144,6 +140,5 @@ private:
     bool m_safeValues = true;
     int m_change = 1;
     TRangeSliderKind m_kind = rsHorizontal;
-    int m_tag = 0;
     ThumbDrag m_drag;
 };

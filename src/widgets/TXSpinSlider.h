@@ -21,7 +21,6 @@ class TXSpinSlider : public QWidget
     Q_PROPERTY(quint8 Position READ Position WRITE setPosition)
     Q_PROPERTY(QImage Picture READ Picture WRITE setPicture)
     Q_PROPERTY(QImage Pic2 READ Pic2 WRITE setPic2)
-    Q_PROPERTY(int tag READ tag WRITE setTag)
 
 public:
     static constexpr int DefaultSide = 19;
@@ -52,9 +51,6 @@ public:
     // The same from a renderer, so the face follows the screen's pixel ratio.
     void setPic2Source(const SkinPicture& face);
 
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
-
     bool isDragging() const { return m_dragging; }
     // Indicator end point in logical pixels, and its current colour.
     QPoint indicatorEnd() const;
@@ -82,7 +78,6 @@ private:
     quint8 m_max = 126;
     quint8 m_min = 0;
     quint8 m_position = 0;
-    int m_tag = 0;
     bool m_dragging = false;
     KnobGeometry m_geometry;
     KnobReading m_reading;

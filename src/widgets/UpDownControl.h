@@ -9,7 +9,6 @@ class QTimer;
 class UpDownControl : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(int tag READ tag WRITE setTag)
 public:
     explicit UpDownControl(QWidget* parent = nullptr);
 
@@ -19,9 +18,6 @@ public:
     int Min() const { return m_min; }
     int Max() const { return m_max; }
     void setRange(int minimum, int maximum);
-
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
 
     // One step as a click on either half does: wraps, then raises OnClick.
     void stepUp();
@@ -46,7 +42,6 @@ private:
     int m_position = 0;
     int m_min = 0;
     int m_max = 126;
-    int m_tag = 0;
     int m_pressedHalf = 0; // -1 left, +1 right
     QTimer* m_repeat;
 };

@@ -219,6 +219,22 @@ TEST_F(FaderTest, LabelPopupKeepsThirtyCharactersAndResetLabelsRestoresTheDefaul
     EXPECT_EQ(statusText(), "Default Labels");
 }
 
+TEST_F(FaderTest, ALabelIsTypedAtOnceWhenThePopupOpens)
+{
+    onNextModal([](QWidget* w) {
+        auto* box = qobject_cast<TLabelBox*>(w);
+        ASSERT_NE(box, nullptr);
+        // No click into the field: the popup's keyboard focus is there.
+        QWidget* typed = box->focusWidget();
+        ASSERT_EQ(typed, box->Edit1);
+        QTest::keyClicks(typed, QStringLiteral("Bass"));
+        QTest::keyClick(typed, Qt::Key_Return);
+    });
+    popup(2, faders().popupMenu()->ChannelLabel1);
+    EXPECT_EQ(m_form->mixer().channelLabel(2), "Bass");
+    EXPECT_EQ(fader(2)->toolTip(), "Bass");
+}
+
 TEST_F(FaderTest, SendAndResetCommands)
 {
     editStrip(3, [&](StripSettings& r) { r.Muted = 1; });

@@ -6,7 +6,12 @@
 #include "TQXSlider.h"
 
 #include <QAction>
+#include <QAccessible>
+#include <QGuiApplication>
 #include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
 #include <QSettings>
 
 using StartupTest = ConsoleFixture;
@@ -158,4 +163,30 @@ TEST_F(StartupTest, AFailingSendWritesOneStatusLineAndNeverThrows)
     EXPECT_TRUE(statusText().contains("Port vanished"));
     f->setValue(91);
     EXPECT_EQ(m_form->mixer().strip(2).FaderValue, 91);
+}
+
+TEST_F(StartupTest, AStoredPlaceOffEveryScreenOpensTheWindowOnAScreen)
+{
+    {
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        s.setValue("Version", 220199060);
+        s.setValue("WindowTop", -99999);
+        s.setValue("WindowLeft", 999999);
+    }
+    start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.intersects(m_form->frameGeometry()))
+        << m_form->frameGeometry().x() << "," << m_form->frameGeometry().y();
+}
+
+TEST_F(StartupTest, TheStatusLineIsReadByItsTextThroughAccessibility)
+{
+    start();
+    auto* line = m_form->statusBar()->findChild<QLabel*>(QStringLiteral("StatusText"));
+    ASSERT_NE(line, nullptr);
+    m_form->menu()->Panic1->trigger();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(line);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Send finished (All notes off)");
+    EXPECT_EQ(line->text(), statusText());
 }

@@ -20,12 +20,10 @@ JackMidiRecorder::JackMidiRecorder(const QString& clientName)
     }
     m_ring = jack_ringbuffer_create(RingBytes);
     jack_set_process_callback(m_client, &JackMidiRecorder::process, this);
-    jack_port_t* port = jack_port_register(m_client, "input", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (!port || jack_activate(m_client) != 0) {
+    // The port is in place before the process thread can first look at it.
+    m_port = jack_port_register(m_client, "input", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (!m_port || jack_activate(m_client) != 0)
         m_error = QStringLiteral("cannot register or activate the recorder's port");
-        return;
-    }
-    m_port = port;
 }
 
 JackMidiRecorder::~JackMidiRecorder()

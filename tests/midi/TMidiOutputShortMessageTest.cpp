@@ -107,10 +107,12 @@ TEST_F(ShortMessageFailureTest, AStackFailureRaisesItsTextUntilASendSucceeds)
     expectRaises([&] { out->SendShortMessage(0xB0, 7, 100); }, "Broken pipe",
                  MidiErrorCode::StackError);
     EXPECT_EQ(out->Error(), MidiErrorCode::StackError);
+    EXPECT_EQ(out->errorText(), "Broken pipe");
 
     backend->failSends({});
     out->SendShortMessage(0xB0, 7, 100);
     EXPECT_EQ(out->Error(), MidiErrorCode::NoError);
+    EXPECT_TRUE(out->errorText().isEmpty()) << "a message that left ends the error, text included";
 }
 
 TEST_F(ShortMessageFailureTest, EachMessageIsOneBackendCallWithoutHeapAllocation)

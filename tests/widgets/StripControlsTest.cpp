@@ -40,7 +40,6 @@ TEST(StripControlFactory, KnobIsReadyAtTheMinimumStop)
     TXSpinSlider* knob = StripControlFactory::createKnob(36, &panel);
     EXPECT_EQ(knob->parent(), &panel);
     EXPECT_EQ(knob->objectName(), QStringLiteral("Knob36"));
-    EXPECT_EQ(knob->tag(), 36);
     EXPECT_EQ(knob->accessibleName(), QStringLiteral("Knob 37"));
     EXPECT_EQ(knob->size(), QSize(19, 19));
     EXPECT_EQ(knob->Position(), 0);
@@ -55,7 +54,6 @@ TEST(StripControlFactory, PanIsAMinimumThumbOnlySlider)
     QWidget panel;
     TRangeSlider* pan = StripControlFactory::createPan(3, &panel);
     EXPECT_EQ(pan->objectName(), QStringLiteral("Pan3"));
-    EXPECT_EQ(pan->tag(), 3);
     EXPECT_EQ(pan->accessibleName(), QStringLiteral("Pan 4"));
     EXPECT_EQ(pan->size(), QSize(36, 10));
     EXPECT_EQ(pan->Max(), 127);
@@ -95,7 +93,6 @@ TEST(StripControlFactory, KeysCarryTheirGlyphs)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.key->objectName(), QLatin1String(c.name));
         EXPECT_EQ(c.key->accessibleName(), QLatin1String(c.spoken));
-        EXPECT_EQ(c.key->tag(), 2);
         EXPECT_EQ(c.key->size(), c.size);
         EXPECT_EQ(c.key->isEnabled(), c.enabled);
         EXPECT_EQ(c.key->CheckedNumGlyphs(), c.cells);

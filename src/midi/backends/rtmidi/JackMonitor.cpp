@@ -45,7 +45,7 @@ void JackMonitor::onShutdown(int, const char* reason, void* self)
 {
     // Runs on a libjack thread: only flags the loss.
     auto* monitor = static_cast<JackMonitor*>(self);
-    monitor->m_alive.store(false, std::memory_order_release);
+    monitor->m_alive.store(false);
     if (monitor->m_shutdownHandler != nullptr)
         monitor->m_shutdownHandler(monitor->m_shutdownContext);
     qCDebug(lcMidi) << "JACK server gone:" << reason;
@@ -77,7 +77,7 @@ bool JackMonitor::connectToServer()
         },
         this);
     m_client = client;
-    m_alive.store(true, std::memory_order_release);
+    m_alive.store(true);
     return true;
 }
 

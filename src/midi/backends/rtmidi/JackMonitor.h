@@ -23,7 +23,7 @@ public:
     // Connects unless connected to a live server; false when no server
     // accepts the client. Does not start a server.
     bool connectToServer();
-    bool alive() const noexcept { return m_alive.load(std::memory_order_acquire); }
+    bool alive() const noexcept { return m_alive.load(); }
     // Called on a libjack thread right after the server has gone; it must
     // only flag the loss.
     void setShutdownHandler(void (*handler)(void* context), void* context);

@@ -37,7 +37,7 @@ RtMidiBackend::RtMidiBackend(RtMidi::Api api) : m_api(api)
         m_jack = std::make_unique<JackMonitor>(std::string(ClientName) + " monitor");
         m_jack->setShutdownHandler(
             [](void* self) {
-                static_cast<RtMidiBackend*>(self)->m_sendLimit.store(0, std::memory_order_release);
+                static_cast<RtMidiBackend*>(self)->m_sendLimit.store(0);
             },
             this);
         // Without a server there is nothing to list yet; not an error.
@@ -198,11 +198,11 @@ void RtMidiBackend::open(int index)
         throw MidiBackendError(text);
     }
     m_open = true;
-    m_sendLimit.store(m_maxMessageSize, std::memory_order_relaxed);
+    m_sendLimit.store(m_maxMessageSize);
     // The server may have gone since ensureStack(); its shutdown handler may
     // have run before the store above.
     if (m_jack && !m_jack->alive())
-        m_sendLimit.store(0, std::memory_order_relaxed);
+        m_sendLimit.store(0);
 }
 
 void RtMidiBackend::confirmJackConnection(const std::string& destination,
@@ -239,7 +239,7 @@ void RtMidiBackend::close()
 {
     if (!m_open)
         return;
-    m_sendLimit.store(0, std::memory_order_relaxed);
+    m_sendLimit.store(0);
     // RtMidi's JACK port drops what is still queued when it goes.
     drain();
     try {
@@ -252,9 +252,6 @@ void RtMidiBackend::close()
 
 void RtMidiBackend::refuseSend(std::size_t size) const
 {
-    // Pairs with the shutdown handler's store: a limit it cleared comes with
-    // the server flagged as gone.
-    (void)m_sendLimit.load(std::memory_order_acquire);
     if (!m_open)
         throw MidiBackendError("MIDI Output device not open");
     // RtMidi keeps queueing for a server that has gone, and once its queue is
@@ -269,7 +266,9 @@ void RtMidiBackend::refuseSend(std::size_t size) const
 void RtMidiBackend::send(const unsigned char* bytes, std::size_t size)
 {
     // Closed, server gone, or too long: all three make the limit too small.
-    if (size > m_sendLimit.load(std::memory_order_relaxed)) [[unlikely]]
+    // The limit and the server's flag are sequentially consistent, so a
+    // limit the shutdown handler cleared always comes with the flag down.
+    if (size > m_sendLimit.load()) [[unlikely]]
         refuseSend(size);
     if (m_jack) {
         // RtMidi's JACK send reports nothing: it only queues, and what it
