@@ -7,6 +7,7 @@
 #include "TScrollText.h"
 
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +25,16 @@ QFont boldPixels(const QFont& base, int pixels)
     font.setBold(true);
     return font;
 }
+QFont tickerFont()
+{
+    // The segment face's space is a sliver; widen it to a full blank cell so
+    // the words stay apart.
+    QFont font = LcdFonts::text(8);
+    const QFontMetricsF metrics(font);
+    font.setWordSpacing(metrics.horizontalAdvance(QLatin1Char('!')) -
+                        metrics.horizontalAdvance(QLatin1Char(' ')));
+    return font;
+}
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* owner, const QString& documentation)
@@ -36,13 +47,7 @@ TAboutBox::TAboutBox(QWidget* owner, const QString& documentation)
     setModal(true);
     setFixedSize(AboutArt::Size);
 
-    Label1 =
-        addLine(QString::fromLatin1(VersionText), AboutArt::VersionWindow.adjusted(3, 0, -4, 0),
-                Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setFont(LcdFonts::text(9));
-    QPalette lit = Label1->palette();
-    lit.setColor(QPalette::WindowText, SkinPalette::LcdLit);
-    Label1->setPalette(lit);
+    Label1 = addLine(QString::fromLatin1(VersionText), QRect(150, 8, 90, 14), Qt::AlignRight);
     Label1->setAccessibleName(QStringLiteral("Version %1").arg(QString::fromLatin1(VersionText)));
 
     Label2 = addLine(QString::fromLatin1(BuildText), QRect(10, 33, 229, 14), Qt::AlignLeft);
@@ -81,7 +86,7 @@ TAboutBox::TAboutBox(QWidget* owner, const QString& documentation)
     ScrollText1->setGeometry(AboutArt::Ticker);
     ScrollText1->setColor(SkinPalette::LcdGlass);
     ScrollText1->setFontColor(SkinPalette::LcdLit);
-    ScrollText1->setFont(LcdFonts::text(8));
+    ScrollText1->setFont(tickerFont());
     ScrollText1->setItems({QString::fromLatin1(TickerText)});
     ScrollText1->setSteps(300);
     ScrollText1->setSpeed(1);

@@ -76,6 +76,8 @@ TMIDICtrlBox::TMIDICtrlBox(QWidget* owner)
 
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { TreeView1Change(current); });
+    // It opens on the root, its description showing.
+    TreeView1->setCurrentItem(root);
 }
 
 QTreeWidgetItem* TMIDICtrlBox::nodeAt(int position) const

@@ -75,7 +75,6 @@ void paint(QPainter& p)
     p.setPen(QPen(SkinPalette::Highlight, 1));
     p.drawLine(QPointF(8, 28.5), QPointF(r.width() - 8, 28.5));
 
-    LcdArt::paintGlass(p, VersionWindow);
     // The ticker sits in a recessed LCD strip.
     p.setPen(QPen(SkinPalette::Groove, 1));
     p.drawRect(QRectF(TickerWindow).adjusted(-0.5, -0.5, 0.5, 0.5));

@@ -16,18 +16,19 @@ void paintSocket(QPainter& p, bool lit)
 {
     const QPointF centre(Side / 2.0, Side / 2.0);
     p.setPen(Qt::NoPen);
-    p.setBrush(lit ? SkinPalette::LcdLit : QColor(0x07, 0x08, 0x0a));
+    // Rim, lit green while selected.
+    p.setBrush(lit ? SkinPalette::LcdLit : QColor(0x8a, 0x93, 0xa0));
     p.drawEllipse(centre, 7.5, 7.5);
-    QRadialGradient shell(QPointF(6, 5), 10);
-    shell.setColorAt(0, QColor(0x9a, 0xa1, 0xab));
-    shell.setColorAt(0.5, QColor(0x4a, 0x50, 0x59));
-    shell.setColorAt(1, QColor(0x22, 0x25, 0x2a));
+    QRadialGradient shell(QPointF(5.5, 4.5), 11);
+    shell.setColorAt(0, QColor(0xe0, 0xe4, 0xea));
+    shell.setColorAt(0.45, QColor(0x9a, 0xa1, 0xab));
+    shell.setColorAt(1, QColor(0x4a, 0x50, 0x59));
     p.setBrush(shell);
-    p.drawEllipse(centre, 6.3, 6.3);
+    p.drawEllipse(centre, 6.6, 6.6);
     p.setBrush(QColor(0x10, 0x12, 0x15));
-    p.drawEllipse(centre, 4.6, 4.6);
+    p.drawEllipse(centre, 4.8, 4.8);
     // Five pins on a half circle and the key notch at the top.
-    p.setBrush(lit ? SkinPalette::LcdLit : QColor(0xc8, 0xcd, 0xd4));
+    p.setBrush(lit ? SkinPalette::LcdLit : QColor(0xe6, 0xe9, 0xee));
     for (int i = 0; i < 5; ++i) {
         const double angle = (180.0 + 45.0 * i) * M_PI / 180.0;
         const QPointF pin = centre + QPointF(3.0 * std::cos(angle), -3.0 * std::sin(angle));

@@ -57,6 +57,9 @@ TEST(TMIDICtrlBox, TheTreeHoldsTheRootAndItsTwentyEntries)
     EXPECT_TRUE(box.isModal());
     EXPECT_EQ(box.TreeView1->indentation(), 19);
     EXPECT_EQ(box.Label1->text(), "Description");
+    // It opens on the root with its description.
+    EXPECT_EQ(box.TreeView1->currentItem(), box.nodeAt(0));
+    EXPECT_EQ(box.Edit1->toPlainText(), "Midi Controller Descriptions");
     EXPECT_TRUE(box.Edit1->isReadOnly());
     EXPECT_FALSE(box.TreeView1->accessibleName().isEmpty());
     EXPECT_FALSE(box.Edit1->accessibleName().isEmpty());
@@ -76,7 +79,9 @@ TEST(TMIDICtrlBox, EachNodeShowsItsDescriptionAndOneWithoutClearsTheBox)
 {
     TMIDICtrlBox box;
     for (int position = 0; position < 21; ++position) {
-        // Start from a full box, so a node that leaves it alone shows up.
+        // Come from another node with a full box, so a node that leaves the
+        // box alone shows up.
+        box.TreeView1->setCurrentItem(box.nodeAt((position + 1) % 21));
         box.Edit1->setPlainText("previous controller");
         box.TreeView1->setCurrentItem(box.nodeAt(position));
         EXPECT_EQ(box.Edit1->toPlainText(), Nodes[position].description) << Nodes[position].caption;
