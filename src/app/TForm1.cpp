@@ -5,6 +5,7 @@
 #include "FaderSection.h"
 #include "FileCommands.h"
 #include "GroupSection.h"
+#include "HelpCommands.h"
 #include "KnobSection.h"
 #include "LcdFonts.h"
 #include "MainMenu.h"
@@ -140,6 +141,9 @@ void TForm1::wireMenu()
     connect(m.Open1, &QAction::triggered, m_files, &FileCommands::Open1Click);
     connect(m.Save1, &QAction::triggered, m_files, &FileCommands::Save1Click);
     connect(m.SaveAs1, &QAction::triggered, m_files, &FileCommands::SaveAs1Click);
+    auto* help = new HelpCommands(this);
+    connect(m.MIDIController1, &QAction::triggered, help, &HelpCommands::MIDIController1Click);
+    connect(m.About1, &QAction::triggered, help, &HelpCommands::About1Click);
 }
 
 TForm1::~TForm1()
