@@ -4,18 +4,24 @@
 
 #include <QAccessible>
 
-StatusLineView::StatusLineView(StatusLine& status, QWidget* parent) : QLabel(parent)
+StatusLineView::StatusLineView(StatusLine& status, QWidget* parent) : QLabel(parent), m_status(status)
 {
     setObjectName(QStringLiteral("StatusText"));
     setTextFormat(Qt::PlainText);
     setAccessibleDescription(QStringLiteral("Status"));
-    connect(&status, &StatusLine::textChanged, this, &StatusLineView::showText);
-    showText(status.text());
+    m_pending.setSingleShot(true);
+    m_pending.setInterval(0);
+    connect(&m_pending, &QTimer::timeout, this, &StatusLineView::showText);
+    connect(&status, &StatusLine::textChanged, &m_pending, [this] {
+        if (!m_pending.isActive())
+            m_pending.start();
+    });
+    showText();
 }
 
-void StatusLineView::showText(const QString& text)
+void StatusLineView::showText()
 {
-    setText(text);
+    setText(m_status.text());
     if (QAccessible::isActive()) {
         // The label's name is its text; say that it changed, and that the
         // whole line is new (some readers only follow text events).

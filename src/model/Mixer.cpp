@@ -178,6 +178,12 @@ void Mixer::turnKnob(int k, int position)
 {
     if (!validKnob(k))
         return;
+    storeKnob(k, position);
+    emit changed(k % StripCount, Aspect::Knobs);
+}
+
+void Mixer::storeKnob(int k, int position)
+{
     const int s = k % StripCount;
     const int row = knobRowOfTag(k);
     Knob& knob = m_knobs[std::size_t(k)];
@@ -187,7 +193,6 @@ void Mixer::turnKnob(int k, int position)
     m_output.send(ControlChangeStatus, c.MidiChannel, c.knobController(row), c.knobValue(row));
     m_status.show(ChannelStatusTexts::knob(c, row));
     knob.display = QString::number(c.knobValue(row));
-    emit changed(s, Aspect::Knobs);
 }
 
 void Mixer::setKnobController(int k, int controller)
@@ -219,7 +224,7 @@ void Mixer::refreshKnobs()
     // Each knob is set from its value, which reports and sends like a turn;
     // then every value is sent again, row by row.
     for (int k = 0; k < KnobCount; ++k)
-        turnKnob(k, m_strips[index(k % StripCount)].knobValue(knobRowOfTag(k)) & 0xFF);
+        storeKnob(k, m_strips[index(k % StripCount)].knobValue(knobRowOfTag(k)) & 0xFF);
     for (int row = 1; row <= KnobRows; ++row)
         for (const StripSettings& r : m_strips)
             m_output.send(ControlChangeStatus, r.MidiChannel, r.knobController(row), r.knobValue(row));
@@ -231,6 +236,12 @@ void Mixer::pan(int s, int value)
 {
     if (!validStrip(s))
         return;
+    storePan(s, value);
+    emit changed(s, Aspect::Pans);
+}
+
+void Mixer::storePan(int s, int value)
+{
     m_controls[index(s)].panPosition = value;
     StripSettings& c = m_strips[index(s)];
     c.PanValue = value & 0xFF;
@@ -238,7 +249,6 @@ void Mixer::pan(int s, int value)
     if (c.Muted == 0)
         m_output.send(ControlChangeStatus, c.MidiChannel, PanController, c.PanValue);
     m_status.show(ChannelStatusTexts::pan(c));
-    emit changed(s, Aspect::Pans);
 }
 
 void Mixer::panFrom(int s, int value)
@@ -246,7 +256,7 @@ void Mixer::panFrom(int s, int value)
     // A pan moves only to a new place on its 0..127 track; a move reports.
     if (value < 0 || value > 127 || value == m_controls[index(s)].panPosition)
         return;
-    pan(s, value);
+    storePan(s, value);
 }
 
 void Mixer::refreshPans()
@@ -264,6 +274,12 @@ void Mixer::mute(int s, bool muted)
 {
     if (!validStrip(s))
         return;
+    storeMute(s, muted);
+    emit changed(s, Aspect::Mutes);
+}
+
+void Mixer::storeMute(int s, bool muted)
+{
     m_controls[index(s)].muteLit = muted;
     StripSettings& c = m_strips[index(s)];
     c.Muted = muted ? 1 : 0;
@@ -275,14 +291,14 @@ void Mixer::mute(int s, bool muted)
         m_output.send(c.FaderSendType, c.MidiChannel, c.FaderController, muted ? 0 : c.FaderValue);
     // After the send, so a failed send is reported on this very line.
     m_status.show(ChannelStatusTexts::mute(s, muted));
-    emit changed(s, Aspect::Mutes);
 }
 
 void Mixer::sendMutes()
 {
     // Every strip sends what its mute button shows.
     for (int s = 0; s < StripCount; ++s)
-        mute(s, m_controls[index(s)].muteLit);
+        storeMute(s, m_controls[index(s)].muteLit);
+    emit changed(-1, Aspect::Mutes);
 }
 
 void Mixer::unSolo(int s)
@@ -320,7 +336,6 @@ void Mixer::solo(int t, bool soloed)
         m_soloSavedMute[index(t)] = std::uint8_t(m_strips[index(t)].Muted);
         c.Muted = 0;
         m_controls[index(t)].muteLit = false;
-        emit changed(-1, Aspect::Mutes);
     } else {
         m_status.show(ChannelStatusTexts::solo(t, false));
         c.Soloed = 0;

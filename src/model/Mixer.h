@@ -139,6 +139,11 @@ private:
     void sendFader(const StripSettings& c);
     void moveGroup(std::int32_t group, int value);
     void showFaderDisplay(int s, int value);
+    // The work of a turn, pan and mute, without telling the views (the
+    // refreshes tell them once).
+    void storeKnob(int k, int position);
+    void storePan(int s, int value);
+    void storeMute(int s, bool muted);
     void panFrom(int s, int value);
     void unSolo(int s);
     void sendMutes();

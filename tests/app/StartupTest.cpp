@@ -185,6 +185,7 @@ TEST_F(StartupTest, TheStatusLineIsReadByItsTextThroughAccessibility)
     auto* line = m_form->statusBar()->findChild<QLabel*>(QStringLiteral("StatusText"));
     ASSERT_NE(line, nullptr);
     m_form->menu()->Panic1->trigger();
+    QCoreApplication::processEvents(); // the line shows once the command is over
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(line);
     ASSERT_NE(spoken, nullptr);
     EXPECT_EQ(spoken->text(QAccessible::Name), "Send finished (All notes off)");
