@@ -81,6 +81,14 @@ public:
             set(value, to);
     }
 
+    void atMost(std::uint8_t& value, std::uint8_t high)
+    {
+        if (value > high) {
+            value = high;
+            ++m_count;
+        }
+    }
+
     int count() const { return m_count; }
 
 private:
@@ -96,6 +104,13 @@ private:
 constexpr std::int32_t DataMax = 127;
 constexpr std::int32_t ChannelMax = 15;
 constexpr std::int32_t GroupMax = 126;
+constexpr std::uint8_t EffectValueMax = 127;
+constexpr std::uint8_t EffectProgramMax = 7;
+// Effect bytes the card is sent: reverb level, program, time, feedback (the
+// two spare bytes after them are kept as stored); chorus level, program,
+// delay, feedback, rate, depth. Column 1 of each row is the program.
+constexpr int EffectColumnsSent[2] = {4, 6};
+constexpr int EffectProgramColumn = 1;
 
 } // namespace
 
@@ -202,6 +217,10 @@ int sanitize(MixerSetup& setup)
         fix.clamp(limits.MaximumValue, 0, DataMax);
         fix.clamp(limits.MinimumValue, 0, DataMax);
     }
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < EffectColumnsSent[row]; ++column)
+            fix.atMost(setup.EffectSettings[row][column],
+                       column == EffectProgramColumn ? EffectProgramMax : EffectValueMax);
     return fix.count();
 }
 
