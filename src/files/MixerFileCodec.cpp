@@ -1,5 +1,7 @@
 #include "MixerFileCodec.h"
 
+#include "Mixer.h"
+
 #include <QtEndian>
 
 namespace MixerFileCodec {
@@ -81,10 +83,11 @@ public:
             set(value, to);
     }
 
-    void atMost(std::uint8_t& value, std::uint8_t high)
+    void effect(std::uint8_t& value, int row, int column)
     {
-        if (value > high) {
-            value = high;
+        const std::uint8_t kept = Mixer::effectInRange(row, column, value);
+        if (kept != value) {
+            value = kept;
             ++m_count;
         }
     }
@@ -104,13 +107,6 @@ private:
 constexpr std::int32_t DataMax = 127;
 constexpr std::int32_t ChannelMax = 15;
 constexpr std::int32_t GroupMax = 126;
-constexpr std::uint8_t EffectValueMax = 127;
-constexpr std::uint8_t EffectProgramMax = 7;
-// Effect bytes the card is sent: reverb level, program, time, feedback (the
-// two spare bytes after them are kept as stored); chorus level, program,
-// delay, feedback, rate, depth. Column 1 of each row is the program.
-constexpr int EffectColumnsSent[2] = {4, 6};
-constexpr int EffectProgramColumn = 1;
 
 } // namespace
 
@@ -218,9 +214,8 @@ int sanitize(MixerSetup& setup)
         fix.clamp(limits.MinimumValue, 0, DataMax);
     }
     for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < EffectColumnsSent[row]; ++column)
-            fix.atMost(setup.EffectSettings[row][column],
-                       column == EffectProgramColumn ? EffectProgramMax : EffectValueMax);
+        for (int column = 0; column < 6; ++column)
+            fix.effect(setup.EffectSettings[std::size_t(row)][std::size_t(column)], row, column);
     return fix.count();
 }
 
