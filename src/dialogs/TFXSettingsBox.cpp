@@ -87,8 +87,8 @@ TFXSettingsBox::TFXSettingsBox(CardDriverHost& card, EffectSettingsAccess& setti
         if (program) {
             auto* upDown = new UpDownControl(this);
             upDown->setRange(0, int(EffectParameter::ProgramMax));
-            upDown->setTag(i);
-            connect(upDown, &UpDownControl::OnClick, this, &TFXSettingsBox::ProgramClick);
+            connect(upDown, &UpDownControl::OnClick, this,
+                    [this, i](UpDownControl* sender) { ProgramClick(i, sender); });
             control = upDown;
         } else {
             auto* knob = new TXSpinSlider(this);
@@ -96,8 +96,8 @@ TFXSettingsBox::TFXSettingsBox(CardDriverHost& card, EffectSettingsAccess& setti
             knob->setMax(quint8(EffectParameter::ValueMax));
             knob->setPicture(face.image());
             knob->setPic2Source(face);
-            knob->setTag(i);
-            connect(knob, &TXSpinSlider::OnPosChange, this, &TFXSettingsBox::KnobPosChange);
+            connect(knob, &TXSpinSlider::OnPosChange, this,
+                    [this, i](TXSpinSlider* sender) { KnobPosChange(i, sender); });
             control = knob;
         }
         control->setObjectName(QString::fromLatin1(e.controlName));
@@ -187,9 +187,8 @@ void TFXSettingsBox::UpdateAll()
         SetValue(e.parameter, stored(e));
 }
 
-void TFXSettingsBox::KnobPosChange(TXSpinSlider* sender)
+void TFXSettingsBox::KnobPosChange(int i, TXSpinSlider* sender)
 {
-    const int i = sender->tag();
     const Entry& e = Entries[i];
     const auto value =
         std::uint8_t(std::min<std::uint32_t>(sender->Position(), EffectParameter::ValueMax));
@@ -198,9 +197,8 @@ void TFXSettingsBox::KnobPosChange(TXSpinSlider* sender)
     SetValue(e.parameter, value);
 }
 
-void TFXSettingsBox::ProgramClick(UpDownControl* sender)
+void TFXSettingsBox::ProgramClick(int i, UpDownControl* sender)
 {
-    const int i = sender->tag();
     const Entry& e = Entries[i];
     const int program = sender->Position();
     if (program < 0 || program > int(EffectParameter::ProgramMax))

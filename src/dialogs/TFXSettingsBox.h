@@ -68,8 +68,9 @@ private:
     struct Entry;
     static const Entry Entries[FxSettingsArt::SlotCount];
 
-    void KnobPosChange(TXSpinSlider* sender);
-    void ProgramClick(UpDownControl* sender);
+    // The shared handlers; `index` is the control's place in the table.
+    void KnobPosChange(int index, TXSpinSlider* sender);
+    void ProgramClick(int index, UpDownControl* sender);
     void FormClose();
 
     // The stored byte of an entry, within the range the card takes.
