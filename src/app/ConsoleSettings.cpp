@@ -56,7 +56,14 @@ ConsoleSettings::Values ConsoleSettings::read(const Values& defaults) const
     toInt(m_settings->value(QStringLiteral("selectedMidiInput")), v.selectedMidiInput);
     toInt(m_settings->value(QStringLiteral("selectedMidiOutput")), v.selectedMidiOutput);
     v.midiApi = midiApi();
+    v.cardDriver = cardDriver();
     return v;
+}
+
+QString ConsoleSettings::cardDriver() const
+{
+    const QString driver = m_settings->value(QStringLiteral("cardDriver")).toString();
+    return driver == QLatin1String("none") ? driver : QStringLiteral("gs");
 }
 
 QString ConsoleSettings::midiApi() const
@@ -78,6 +85,8 @@ bool ConsoleSettings::writeDefaults(const Values& v)
     m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
     if (!m_settings->contains(QStringLiteral("midiApi")))
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
+    if (!m_settings->contains(QStringLiteral("cardDriver")))
+        m_settings->setValue(QStringLiteral("cardDriver"), QStringLiteral("gs"));
     return sync();
 }
 

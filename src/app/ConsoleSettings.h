@@ -30,6 +30,7 @@ public:
         int selectedMidiInput = 0;
         int selectedMidiOutput = 0;
         QString midiApi = QStringLiteral("auto");
+        QString cardDriver = QStringLiteral("gs");
     };
 
     // Reads "Version"; false when missing or not an integer.
@@ -41,6 +42,9 @@ public:
     // At close: position, folder, stay-on-top and the two ports, in order.
     bool writeOnClose(const Values& v);
     QString midiApi() const;
+    // What answers as the card's driver: "gs" (the GS synth on the MIDI
+    // output, the default) or "none".
+    QString cardDriver() const;
 
     QString fileName() const;
     // Empty after a successful write, else what went wrong.

@@ -1,5 +1,7 @@
 #include "TForm1.h"
 
+#include "CardDriverFactory.h"
+#include "CardDriverHost.h"
 #include "ConsolePanel.h"
 #include "EmidioutputError.h"
 #include "FaderSection.h"
@@ -11,15 +13,19 @@
 #include "MainMenu.h"
 #include "MidiBackendFactory.h"
 #include "MidiOutputSink.h"
+#include "MidiSysExSink.h"
 #include "Mixer.h"
+#include "MixerEffectSettings.h"
 #include "OscillatorSection.h"
 #include "OutputPortPolicy.h"
 #include "PanMuteSoloSection.h"
 #include "StatusLineView.h"
 #include "StripNameSection.h"
+#include "TFXSettingsBox.h"
 #include "TLoadBox.h"
 #include "TMidiOutput.h"
 #include "TQXEdit.h"
+#include "TSysInfoBox.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -76,6 +82,11 @@ TForm1::TForm1(ConsoleOptions options)
     m_sink = std::make_unique<MidiOutputSink>(*MidiOutput1);
     m_mixer = std::make_unique<Mixer>(*m_sink);
     m_ports = std::make_unique<OutputPortPolicy>(*MidiOutput1, m_mixer->status());
+    m_sysEx = std::make_unique<MidiSysExSink>(*MidiOutput1, m_mixer->status());
+    m_card = std::make_unique<CardDriverHost>();
+    m_card->install(CardDriverName,
+                    createCardDriver(m_settings.cardDriver().toStdString(), *m_sysEx));
+    m_effects = std::make_unique<MixerEffectSettings>(*m_mixer);
 
     m_menu = new MainMenu(menuBar());
     auto* bar = new QStatusBar(this);
@@ -144,11 +155,27 @@ void TForm1::wireMenu()
     auto* help = new HelpCommands(this);
     connect(m.MIDIController1, &QAction::triggered, help, &HelpCommands::MIDIController1Click);
     connect(m.About1, &QAction::triggered, help, &HelpCommands::About1Click);
+    connect(m.FXSettings1, &QAction::triggered, this, &TForm1::FXSettings1Click);
+    connect(m.SystemInformation1, &QAction::triggered, this, &TForm1::SystemCardInformation1Click);
+}
+
+void TForm1::FXSettings1Click()
+{
+    if (!m_fxSettings)
+        m_fxSettings = new TFXSettingsBox(*m_card, *m_effects, this);
+    m_fxSettings->showSettings();
+}
+
+void TForm1::SystemCardInformation1Click()
+{
+    TSysInfoBox box(*m_card, this);
+    box.exec();
 }
 
 TForm1::~TForm1()
 {
     // Everything that reaches the Mixer goes before it.
+    delete m_fxSettings;
     delete m_files;
     delete m_panel;
     delete m_menu;
@@ -292,6 +319,8 @@ void TForm1::FormClose()
     if (m_closed)
         return;
     m_closed = true;
+    if (m_fxSettings)
+        m_fxSettings->close();
     if (m_options.fonts)
         m_options.fonts->unload();
     ConsoleSettings::Values v;

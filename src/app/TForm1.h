@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CardDriverHost;
 class ConsolePanel;
 class FaderSection;
 class FileCommands;
@@ -15,12 +16,15 @@ class GroupSection;
 class KnobSection;
 class MainMenu;
 class MidiOutputSink;
+class MidiSysExSink;
 class Mixer;
+class MixerEffectSettings;
 class OscillatorSection;
 class OutputPortPolicy;
 class PanMuteSoloSection;
 class StatusLine;
 class StripNameSection;
+class TFXSettingsBox;
 class TMidiOutput;
 class TQXEdit;
 
@@ -50,6 +54,10 @@ public:
     void CloseDevs();
     void StayonTop1Click();
     void Exit1Click();
+    // "General FX Settings": one dialog, built on first use and shown again.
+    void FXSettings1Click();
+    // "System Information", modal, asking the card's driver afresh.
+    void SystemCardInformation1Click();
 
     // Whether a screen of this size gets the resolution warning.
     static bool needsResolutionWarning(const QSize& screen);
@@ -65,6 +73,9 @@ public:
     PanMuteSoloSection* channels() const { return m_channels; }
     OscillatorSection* oscillators() const { return m_oscillators; }
     FileCommands* files() const { return m_files; }
+    // Null until "&FX Settings..." first runs.
+    TFXSettingsBox* fxSettings() const { return m_fxSettings; }
+    CardDriverHost& card() { return *m_card; }
     ConsolePanel* panel() const { return m_panel; }
     TQXEdit* MidiOutText = nullptr;
 
@@ -89,6 +100,11 @@ private:
     std::unique_ptr<MidiOutputSink> m_sink;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OutputPortPolicy> m_ports;
+    // The card's driver ("zpkaudio.drv"), chosen by the cardDriver setting.
+    std::unique_ptr<MidiSysExSink> m_sysEx;
+    std::unique_ptr<CardDriverHost> m_card;
+    std::unique_ptr<MixerEffectSettings> m_effects;
+    TFXSettingsBox* m_fxSettings = nullptr;
     ConsolePanel* m_panel = nullptr;
     MainMenu* m_menu = nullptr;
     FaderSection* m_faders = nullptr;

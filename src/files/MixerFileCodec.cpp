@@ -1,5 +1,7 @@
 #include "MixerFileCodec.h"
 
+#include "Mixer.h"
+
 #include <QtEndian>
 
 namespace MixerFileCodec {
@@ -79,6 +81,15 @@ public:
     {
         if (value < low || value > high)
             set(value, to);
+    }
+
+    void effect(std::uint8_t& value, int row, int column)
+    {
+        const std::uint8_t kept = Mixer::effectInRange(row, column, value);
+        if (kept != value) {
+            value = kept;
+            ++m_count;
+        }
     }
 
     int count() const { return m_count; }
@@ -202,6 +213,9 @@ int sanitize(MixerSetup& setup)
         fix.clamp(limits.MaximumValue, 0, DataMax);
         fix.clamp(limits.MinimumValue, 0, DataMax);
     }
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column)
+            fix.effect(setup.EffectSettings[std::size_t(row)][std::size_t(column)], row, column);
     return fix.count();
 }
 

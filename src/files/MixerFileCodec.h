@@ -57,8 +57,10 @@ ReadResult read(QByteArrayView bytes);
 // Moves to the nearest valid value whatever could not go out as a
 // well-formed MIDI message: data values outside 0..127, a channel outside
 // 0..15, a fader send type other than ControlChangeStatus / ProgramChangeStatus
-// (nearest of the two, a tie goes to control change) and fader limits outside
-// 0..127; a group outside 0..126 (what the selector shows) becomes 0. Everything else stays as stored. Returns the number of values
+// (nearest of the two, a tie goes to control change), fader limits outside
+// 0..127 and effect bytes the card is sent above 127 (programs above 7); a
+// group outside 0..126 (what the selector shows) becomes 0. Everything else
+// stays as stored. Returns the number of values
 // changed; a clean setup gives 0.
 int sanitize(MixerSetup& setup);
 

@@ -420,8 +420,22 @@ void Mixer::setEffect(int row, int column, std::uint8_t value)
 {
     if (row < 0 || row >= int(m_effects.size()) || column < 0 || column >= int(m_effects[0].size()))
         return;
-    m_effects[std::size_t(row)][std::size_t(column)] = value;
+    std::uint8_t& stored = m_effects[std::size_t(row)][std::size_t(column)];
+    const std::uint8_t kept = effectInRange(row, column, value);
+    if (stored == kept)
+        return;
+    stored = kept;
     emit changed(-1, Aspect::Effects);
+}
+
+std::uint8_t Mixer::effectInRange(int row, int column, std::uint8_t value)
+{
+    // The reverb row's last two bytes are spare: never sent, kept as stored.
+    constexpr int SentColumns[2] = {4, 6};
+    constexpr int ProgramColumn = 1;
+    if (row < 0 || row > 1 || column < 0 || column >= SentColumns[row])
+        return value;
+    return std::min<std::uint8_t>(value, column == ProgramColumn ? 7 : 127);
 }
 
 // --- Reset and refresh -------------------------------------------------------
@@ -523,7 +537,10 @@ MixerSetup Mixer::captureSetup() const
 void Mixer::applySetup(const MixerSetup& setup)
 {
     m_strips = setup.Strips;
-    m_effects = setup.EffectSettings;
+    for (int row = 0; row < int(m_effects.size()); ++row)
+        for (int column = 0; column < int(m_effects[0].size()); ++column)
+            m_effects[std::size_t(row)][std::size_t(column)] = effectInRange(
+                row, column, setup.EffectSettings[std::size_t(row)][std::size_t(column)]);
     for (int s = 0; s < StripCount; ++s) {
         m_labels[index(s)] = setup.ChannelLabels[index(s)].left(LabelLength);
         const MixerSetup::FaderLimits& l = setup.faderLimits[index(s)];

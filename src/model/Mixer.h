@@ -103,8 +103,11 @@ public:
     void setChannelLabel(int s, const QString& label);
     // Cut to five characters, upper case.
     void setStripName(int s, const QString& name);
-    // One effect byte (row 0 reverb, row 1 chorus).
+    // One effect byte (row 0 reverb, row 1 chorus). A byte the card is sent
+    // is kept within what it takes: programs (column 1) 0..7, the others
+    // 0..127; the reverb's two spare bytes are stored as they come.
     void setEffect(int row, int column, std::uint8_t value);
+    static std::uint8_t effectInRange(int row, int column, std::uint8_t value);
 
     // --- Commands on every strip --------------------------------------
     void ResetValuesToDefault(Aspect aspect);

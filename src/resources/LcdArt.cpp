@@ -8,6 +8,23 @@
 
 namespace LcdArt {
 
+namespace {
+// The start of `text` that fills at most `cells` cells. A point lights the
+// decimal point of the cell before it and takes no cell of its own.
+QString firstCells(const QString& text, int cells)
+{
+    qsizetype end = 0;
+    for (int used = 0; end < text.size(); ++end) {
+        if (text.at(end) == QLatin1Char('.'))
+            continue;
+        if (used == cells)
+            break;
+        ++used;
+    }
+    return text.left(end);
+}
+} // namespace
+
 void paintGlass(QPainter& p, const QRectF& r)
 {
     p.save();
@@ -59,7 +76,8 @@ void paintText(QPainter& p, const QRectF& r, const QString& text, Face face)
         p.drawText(QPointF(right - fm.horizontalAdvance(lit), baseline), lit);
     } else {
         // A space is narrow in the segment faces; '!' is their blank cell.
-        const QString lit = text.left(cells).toUpper().replace(QLatin1Char(' '), QLatin1Char('!'));
+        const QString lit =
+            firstCells(text, cells).toUpper().replace(QLatin1Char(' '), QLatin1Char('!'));
         p.drawText(QPointF(right - fm.horizontalAdvance(ghost), baseline), lit);
     }
     p.restore();

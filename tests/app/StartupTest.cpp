@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "ConsoleSettings.h"
 #include "FaderSection.h"
 #include "MainMenu.h"
 #include "TMidiOutput.h"
@@ -33,6 +34,7 @@ TEST_F(StartupTest, FirstRunWritesTheDefaultsAndTheHighestCardPortWins)
     EXPECT_EQ(s.value("StayOnTop").toInt(), 0);
     EXPECT_EQ(s.value("selectedMidiInput").toInt(), 0);
     EXPECT_EQ(s.value("selectedMidiOutput").toInt(), 3);
+    EXPECT_EQ(s.value("cardDriver").toString(), "gs");
     // Start-up sends nothing and leaves the design state on the displays.
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(m_form->faders()->display(0)->String_(), "---");
@@ -190,4 +192,25 @@ TEST_F(StartupTest, TheStatusLineIsReadByItsTextThroughAccessibility)
     ASSERT_NE(spoken, nullptr);
     EXPECT_EQ(spoken->text(QAccessible::Name), "Send finished (All notes off)");
     EXPECT_EQ(line->text(), statusText());
+}
+
+TEST(CardDriverSetting, OnlyNoneTurnsTheGsSynthOff)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("settings.conf");
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "gs"}, {"gs", "gs"}, {"none", "none"}, {"None", "gs"}, {"", "gs"}, {"42", "gs"},
+    };
+    for (const auto& [stored, read] : cases) {
+        SCOPED_TRACE(stored ? stored : "(missing)");
+        {
+            QSettings s(file, QSettings::IniFormat);
+            s.clear();
+            if (stored)
+                s.setValue("cardDriver", stored);
+        }
+        const ConsoleSettings settings(file);
+        EXPECT_EQ(settings.cardDriver(), read);
+        EXPECT_EQ(settings.read({}).cardDriver, read);
+    }
 }

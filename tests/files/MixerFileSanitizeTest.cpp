@@ -124,3 +124,45 @@ TEST(MixerFileSanitize, CountsEveryCorrectedValue)
     EXPECT_EQ(setup.Strips[0].FaderSendType, 0xB0);
     EXPECT_EQ(setup.faderLimits[15], (MixerSetup::FaderLimits{127, 0}));
 }
+
+TEST(MixerFileSanitize, EffectBytesStayWithinWhatTheCardTakes)
+{
+    struct Case
+    {
+        const char* what;
+        int row, column;
+        std::uint8_t stored, corrected;
+    };
+    const Case cases[] = {
+        {"reverb level", 0, 0, 200, 127},
+        {"reverb program", 0, 1, 8, 7},
+        {"reverb program far above", 0, 1, 255, 7},
+        {"reverb time", 0, 2, 128, 127},
+        {"reverb feedback", 0, 3, 255, 127},
+        {"reverb spare byte", 0, 4, 255, 255},
+        {"reverb last spare byte", 0, 5, 200, 200},
+        {"chorus level", 1, 0, 128, 127},
+        {"chorus program", 1, 1, 200, 7},
+        {"chorus delay", 1, 2, 200, 127},
+        {"chorus feedback", 1, 3, 200, 127},
+        {"chorus rate", 1, 4, 200, 127},
+        {"chorus depth", 1, 5, 129, 127},
+        {"top of a value", 1, 5, 127, 127},
+        {"top of a program", 1, 1, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MixerSetup setup = MixerSetup::defaults();
+        setup.EffectSettings[c.row][c.column] = c.stored;
+        MixerSetup expected = setup;
+        expected.EffectSettings[c.row][c.column] = c.corrected;
+
+        EXPECT_EQ(MixerFileCodec::sanitize(setup), c.stored == c.corrected ? 0 : 1);
+        EXPECT_EQ(setup, expected);
+    }
+
+    MixerSetup all = MixerSetup::defaults();
+    for (auto& row : all.EffectSettings)
+        row.fill(200);
+    EXPECT_EQ(MixerFileCodec::sanitize(all), 10) << "ten bytes are sent, two spare ones are not";
+}

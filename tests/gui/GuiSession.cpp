@@ -87,6 +87,7 @@ bool GuiSession::start(const Options& options)
         return false;
     }
     conf.write("[General]\nVersion=220199060\nselectedMidiOutput=0\nmidiApi=jack\nWindowLeft=0\nWindowTop=0\n");
+    conf.write(options.settings);
     conf.close();
 
     QProcessEnvironment env = m_server->environment();

@@ -17,6 +17,7 @@
 #include "JackServer.h"
 #include "ProcessGuard.h"
 
+#include <QByteArray>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
         bool accessibility = false;
         // Wait for the main window before returning.
         bool waitForWindow = true;
+        // More lines for the stored settings ("cardDriver=none\n", say).
+        QByteArray settings;
     };
     bool start(const Options& options);
     bool start() { return start(Options{}); }

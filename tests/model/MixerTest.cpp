@@ -287,3 +287,45 @@ TEST_F(MixerTest, AGroupSelectorShowsItsNumberOrDashes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MixerTest, EffectBytesStayWithinWhatTheCardTakes)
+{
+    struct Case
+    {
+        const char* what;
+        int row, column;
+        std::uint8_t value, kept;
+    };
+    const Case cases[] = {
+        {"reverb level", 0, 0, 200, 127},   {"reverb program", 0, 1, 8, 7},
+        {"reverb time", 0, 2, 128, 127},    {"reverb feedback", 0, 3, 255, 127},
+        {"reverb spare", 0, 4, 255, 255},   {"reverb last spare", 0, 5, 130, 130},
+        {"chorus level", 1, 0, 127, 127},   {"chorus program", 1, 1, 200, 7},
+        {"chorus program 7", 1, 1, 7, 7},   {"chorus delay", 1, 2, 129, 127},
+        {"chorus feedback", 1, 3, 64, 64},  {"chorus rate", 1, 4, 255, 127},
+        {"chorus depth", 1, 5, 128, 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer fresh{sink};
+        int changes = 0;
+        QObject::connect(&fresh, &Mixer::changed, [&](int strip, MixerAspect aspect) {
+            changes += strip == -1 && aspect == MixerAspect::Effects;
+        });
+        fresh.setEffect(c.row, c.column, c.value);
+        EXPECT_EQ(fresh.effectSettings()[c.row][c.column], c.kept);
+        EXPECT_EQ(changes, c.kept == 0 ? 0 : 1);
+        fresh.setEffect(c.row, c.column, c.value);
+        EXPECT_EQ(changes, c.kept == 0 ? 0 : 1) << "the same byte again changes nothing";
+
+        MixerSetup setup = MixerSetup::defaults();
+        setup.EffectSettings[c.row][c.column] = c.value;
+        fresh.applySetup(setup);
+        EXPECT_EQ(fresh.effectSettings()[c.row][c.column], c.kept) << "a whole setup as well";
+    }
+    EXPECT_TRUE(sink.sent.empty()) << "effect bytes go to the card, not the strips' output";
+}
+
+} // namespace
