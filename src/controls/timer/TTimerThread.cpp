@@ -48,7 +48,10 @@ void TTimerThread::run()
         m_tickWaiting = true;
         if (!m_tickPosted) {
             m_tickPosted = true;
-            QMetaObject::invokeMethod(this, &TTimerThread::tick, Qt::QueuedConnection);
+            // Posted by name and under the lock: Qt builds the call event,
+            // and tick() takes the lock before anything else, so the event
+            // is ordered before its use for ThreadSanitizer as well.
+            QMetaObject::invokeMethod(this, "tick", Qt::QueuedConnection);
         }
         m_wake.wait(lock, [this] { return !m_tickWaiting || m_stopRequested; });
         if (m_stopRequested)

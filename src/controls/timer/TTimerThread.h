@@ -36,7 +36,8 @@ private:
     // The thread body.
     void run();
     // Runs on the GUI thread: one tick of the timer, then lets the thread go.
-    void tick();
+    // Invoked by name from the thread (see run()).
+    Q_INVOKABLE void tick();
 
     TThreadTimer& m_timer;
     TimerClock& m_clock;
