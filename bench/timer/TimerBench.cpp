@@ -10,7 +10,8 @@
 // microseconds.
 
 #include "MemoryMidiBackend.h"
-#include "OscillatorBank.h"
+#include "MidiOutputSink.h"
+#include "Mixer.h"
 #include "TMidiOutput.h"
 #include "TThreadTimer.h"
 
@@ -80,9 +81,10 @@ BENCHMARK(TickTimingError)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// One tick with all sixteen oscillators on. Argument: OscInterval; 1 sends
-// sixteen messages through the MIDI output (on the in-memory port) every
-// tick, 50 only counts (the usual tick).
+// One tick of the window's timer with all sixteen oscillators on: the
+// Mixer's tick through the console's MIDI output on the in-memory port.
+// Argument: OscInterval; 1 sends sixteen messages every tick, 50 only
+// counts (the usual tick).
 void OscillatorTick16(benchmark::State& state)
 {
     auto backend = std::make_unique<MemoryMidiBackend>(std::vector<std::string>{"Bench"}, 1 << 20);
@@ -90,23 +92,16 @@ void OscillatorTick16(benchmark::State& state)
     TMidiOutput output(std::move(backend));
     output.setDeviceID(0);
     output.OpenDevice();
-
-    StripArray strips{};
-    OscillatorBank bank;
+    MidiOutputSink sink(output);
+    Mixer mixer(sink);
+    mixer.ResetValuesToDefault(MixerAspect::All);
     for (int s = 0; s < StripCount; ++s) {
-        StripSettings& r = strips[std::size_t(s)];
-        r.MidiChannel = s;
-        r.OscInterval = std::int32_t(state.range(0));
-        r.OscController = 1;
-        r.OscMin = 0;
-        r.OscMax = 126;
-        bank.setOn(s, true);
+        mixer.setOscSettings(s, {std::int32_t(state.range(0)), 1, 0, 126});
+        mixer.switchOscillator(s, true);
     }
     std::int64_t sent = 0;
     for (auto _ : state) {
-        sent += bank.tick(strips, [&output](int, const ShortMessage& m) {
-            output.SendShortMessage(m.status, m.data1, m.data2);
-        });
+        sent += mixer.oscillatorTick();
         if (memory.messageCount() > (1u << 19)) {
             state.PauseTiming();
             memory.clearMessages();

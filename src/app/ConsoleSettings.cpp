@@ -56,7 +56,14 @@ ConsoleSettings::Values ConsoleSettings::read(const Values& defaults) const
     toInt(m_settings->value(QStringLiteral("selectedMidiInput")), v.selectedMidiInput);
     toInt(m_settings->value(QStringLiteral("selectedMidiOutput")), v.selectedMidiOutput);
     v.midiApi = midiApi();
+    v.enableOscillators = enableOscillators();
     return v;
+}
+
+bool ConsoleSettings::enableOscillators() const
+{
+    const QString on = m_settings->value(QStringLiteral("enableOscillators")).toString().trimmed();
+    return on.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || on == QLatin1String("1");
 }
 
 QString ConsoleSettings::midiApi() const
@@ -78,6 +85,8 @@ bool ConsoleSettings::writeDefaults(const Values& v)
     m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
     if (!m_settings->contains(QStringLiteral("midiApi")))
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
+    if (!m_settings->contains(QStringLiteral("enableOscillators")))
+        m_settings->setValue(QStringLiteral("enableOscillators"), false);
     return sync();
 }
 

@@ -30,6 +30,7 @@ public:
         int selectedMidiInput = 0;
         int selectedMidiOutput = 0;
         QString midiApi = QStringLiteral("auto");
+        bool enableOscillators = false;
     };
 
     // Reads "Version"; false when missing or not an integer.
@@ -41,6 +42,10 @@ public:
     // At close: position, folder, stay-on-top and the two ports, in order.
     bool writeOnClose(const Values& v);
     QString midiApi() const;
+    // "enableOscillators": true makes the oscillator buttons and their menu
+    // item usable from the start; anything but "true" (or 1) leaves them
+    // disabled, as the window design has them.
+    bool enableOscillators() const;
 
     QString fileName() const;
     // Empty after a successful write, else what went wrong.

@@ -1,7 +1,5 @@
 #include "TOscBox.h"
 
-#include "OscSettingsTarget.h"
-
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -19,7 +17,8 @@ QSpinBox* dataByteSpin(QWidget* parent, int value, const QString& name)
 
 } // namespace
 
-TOscBox::TOscBox(QWidget* owner, int strip, const OscSettings& settings, OscSettingsTarget& target)
+TOscBox::TOscBox(QWidget* owner, int strip, const OscSettings& settings,
+                 std::function<void(const OscSettings&)> apply)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       Label1(new QLabel(QStringLiteral("Oscillator Intervall:"), this)),
@@ -34,7 +33,7 @@ TOscBox::TOscBox(QWidget* owner, int strip, const OscSettings& settings, OscSett
       Label5(new QLabel(QStringLiteral("Max"), this)),
       SpinEdit3(dataByteSpin(this, settings.OscMax,
                              QStringLiteral("Oscillator maximum of strip %1").arg(strip + 1))),
-      m_strip(strip), m_target(target), m_applied(settings)
+      m_apply(std::move(apply)), m_applied(settings)
 {
     setObjectName(QStringLiteral("OscBox"));
     setWindowTitle(QStringLiteral("Oscillator Settings"));
@@ -55,12 +54,12 @@ TOscBox::TOscBox(QWidget* owner, int strip, const OscSettings& settings, OscSett
     TrackBar1->setAccessibleName(QStringLiteral("Oscillator interval of strip %1").arg(strip + 1));
 
     const int row = ClientHeight - 4 - 24;
-    Label3->setGeometry(6, row, 58, 24);
-    SpinEdit1->setGeometry(66, row, 62, 24);
-    Label4->setGeometry(146, row, 30, 24);
-    SpinEdit2->setGeometry(178, row, 62, 24);
-    Label5->setGeometry(258, row, 30, 24);
-    SpinEdit3->setGeometry(290, row, 62, 24);
+    Label3->setGeometry(6, row, 64, 24);
+    SpinEdit1->setGeometry(74, row, 62, 24);
+    Label4->setGeometry(154, row, 30, 24);
+    SpinEdit2->setGeometry(186, row, 62, 24);
+    Label5->setGeometry(266, row, 30, 24);
+    SpinEdit3->setGeometry(298, row, 62, 24);
     Label3->setBuddy(SpinEdit1);
     Label4->setBuddy(SpinEdit2);
     Label5->setBuddy(SpinEdit3);
@@ -115,5 +114,6 @@ void TOscBox::FormClose()
 
 void TOscBox::apply()
 {
-    m_target.setOscSettings(m_strip, m_applied);
+    if (m_apply)
+        m_apply(m_applied);
 }

@@ -5,7 +5,8 @@
 #include <QDialog>
 #include <QPoint>
 
-class OscSettingsTarget;
+#include <functional>
+
 class QLabel;
 class QSlider;
 class QSpinBox;
@@ -13,7 +14,8 @@ class QSpinBox;
 // "Oscillator Settings" of one strip: the interval on a track bar (0..500
 // ticks) and the controller, minimum and maximum in spin edits. The interval
 // applies as the bar moves, a spin edit's value when the field is left, and
-// all four as shown when the box closes. Closed with its close box only.
+// all four as shown when the box closes; each time the strip's four values
+// as they then stand go to `apply`. Closed with its close box only.
 class TOscBox : public QDialog
 {
     Q_OBJECT
@@ -21,7 +23,8 @@ public:
     static constexpr int ClientWidth = 405;
     static constexpr int ClientHeight = 89;
 
-    TOscBox(QWidget* owner, int strip, const OscSettings& settings, OscSettingsTarget& target);
+    TOscBox(QWidget* owner, int strip, const OscSettings& settings,
+            std::function<void(const OscSettings&)> apply);
 
     // Where the box opens for a strip: below its oscillator button, measured
     // from the main window's frame.
@@ -56,8 +59,7 @@ private:
     void FormClose();
     void apply();
 
-    int m_strip;
-    OscSettingsTarget& m_target;
+    std::function<void(const OscSettings&)> m_apply;
     // What the strip holds now: the opening values plus every edit applied.
     OscSettings m_applied;
 };

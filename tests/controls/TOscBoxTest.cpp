@@ -1,7 +1,5 @@
 #include "TOscBox.h"
 
-#include "OscSettingsTarget.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -13,21 +11,17 @@
 
 namespace {
 
-struct RecordingTarget : OscSettingsTarget
+struct RecordingTarget
 {
-    std::vector<std::pair<int, OscSettings>> calls;
-    void setOscSettings(int strip, const OscSettings& settings) override
-    {
-        calls.emplace_back(strip, settings);
-    }
-    OscSettings last() const { return calls.empty() ? OscSettings{} : calls.back().second; }
+    std::vector<OscSettings> calls;
+    OscSettings last() const { return calls.empty() ? OscSettings{} : calls.back(); }
 };
 
 struct OscBoxFixture : testing::Test
 {
     RecordingTarget target;
     const OscSettings opening{244, 1, 10, 100};
-    TOscBox box{nullptr, 5, opening, target};
+    TOscBox box{nullptr, 5, opening, [this](const OscSettings& s) { target.calls.push_back(s); }};
 
     void SetUp() override
     {
@@ -70,7 +64,6 @@ TEST_F(OscBoxFixture, TheBarAppliesAtOnceASpinEditWhenLeft)
     box.TrackBar1->setFocus();
     QTest::keyClick(box.TrackBar1, Qt::Key_Right);
     ASSERT_EQ(target.calls.size(), 1u);
-    EXPECT_EQ(target.calls.back().first, 5);
     EXPECT_EQ(target.last(), (OscSettings{245, 1, 10, 100}));
     EXPECT_EQ(box.Label2->text(), QStringLiteral("245"));
 
@@ -94,7 +87,6 @@ TEST_F(OscBoxFixture, ClosingAppliesAllFourAsShown)
     box.close();
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(target.last(), (OscSettings{0, 20, 33, 100}));
-    EXPECT_EQ(target.calls.back().first, 5);
 }
 
 struct PlacementCase

@@ -42,6 +42,8 @@ public:
         bool accessibility = false;
         // Wait for the main window before returning.
         bool waitForWindow = true;
+        // More "key=value" lines for the stored settings.
+        QStringList settings;
     };
     bool start(const Options& options);
     bool start() { return start(Options{}); }

@@ -4,6 +4,7 @@
 #include "TimerLogRecorder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -198,6 +199,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerEnding,
                          testing::Values(Ending::StopFromHandler, Ending::DestroyFromHandler,
                                          Ending::StopWithTickPending,
                                          Ending::DestroyWithTickPending));
+
+std::size_t threadsOfThisProcess()
+{
+    return std::size_t(QDir(QStringLiteral("/proc/self/task"))
+                           .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                           .size());
+}
+
+// A stopped timer costs nothing: its worker thread is gone, not parked.
+TEST(TThreadTimer, AStoppedTimerLeavesNoThread)
+{
+    const std::size_t idle = threadsOfThisProcess();
+    TThreadTimer timer;
+    timer.setInterval(1);
+    int ticks = 0;
+    QObject::connect(&timer, &TThreadTimer::OnTimer, [&] { ++ticks; });
+    timer.setEnabled(true);
+    ASSERT_TRUE(waitFor([&] { return ticks >= 2; }));
+    EXPECT_EQ(threadsOfThisProcess(), idle + 1);
+    timer.setEnabled(false);
+    EXPECT_EQ(threadsOfThisProcess(), idle);
+}
 
 // A start right after a stop, while the old worker still pauses, must not
 // leave two workers ticking.
