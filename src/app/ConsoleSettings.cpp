@@ -57,6 +57,7 @@ ConsoleSettings::Values ConsoleSettings::read(const Values& defaults) const
     toInt(m_settings->value(QStringLiteral("selectedMidiOutput")), v.selectedMidiOutput);
     v.midiApi = midiApi();
     v.cardDriver = cardDriver();
+    v.enableOscillators = enableOscillators();
     return v;
 }
 
@@ -64,6 +65,12 @@ QString ConsoleSettings::cardDriver() const
 {
     const QString driver = m_settings->value(QStringLiteral("cardDriver")).toString();
     return driver == QLatin1String("none") ? driver : QStringLiteral("gs");
+}
+
+bool ConsoleSettings::enableOscillators() const
+{
+    const QString on = m_settings->value(QStringLiteral("enableOscillators")).toString().trimmed();
+    return on.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || on == QLatin1String("1");
 }
 
 QString ConsoleSettings::midiApi() const
@@ -87,6 +94,8 @@ bool ConsoleSettings::writeDefaults(const Values& v)
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
     if (!m_settings->contains(QStringLiteral("cardDriver")))
         m_settings->setValue(QStringLiteral("cardDriver"), QStringLiteral("gs"));
+    if (!m_settings->contains(QStringLiteral("enableOscillators")))
+        m_settings->setValue(QStringLiteral("enableOscillators"), false);
     return sync();
 }
 

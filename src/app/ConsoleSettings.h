@@ -31,6 +31,7 @@ public:
         int selectedMidiOutput = 0;
         QString midiApi = QStringLiteral("auto");
         QString cardDriver = QStringLiteral("gs");
+        bool enableOscillators = false;
     };
 
     // Reads "Version"; false when missing or not an integer.
@@ -45,6 +46,10 @@ public:
     // What answers as the card's driver: "gs" (the GS synth on the MIDI
     // output, the default) or "none".
     QString cardDriver() const;
+    // "enableOscillators": true makes the oscillator buttons and their menu
+    // item usable from the start; anything but "true" (or 1) leaves them
+    // disabled, as the window design has them.
+    bool enableOscillators() const;
 
     QString fileName() const;
     // Empty after a successful write, else what went wrong.

@@ -26,6 +26,7 @@
 #include "TMidiOutput.h"
 #include "TQXEdit.h"
 #include "TSysInfoBox.h"
+#include "TThreadTimer.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -110,10 +111,28 @@ TForm1::TForm1(ConsoleOptions options)
     m_knobs = new KnobSection(*m_mixer, m_panel);
     m_names = new StripNameSection(*m_mixer, m_panel);
     m_channels = new PanMuteSoloSection(*m_mixer, m_panel);
-    m_oscillators = new OscillatorSection(m_panel);
+    m_oscillators = new OscillatorSection(*m_mixer, m_panel);
     m_files = new FileCommands(*m_mixer, *this, m_menu->Save1, this);
 
+    Timer = new TThreadTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(1);
+    Timer->setThreadPriority(TThreadPriority::TimeCritical);
+    connect(Timer, &TThreadTimer::OnTimer, this, &TForm1::TimerTimer);
+    connect(m_mixer.get(), &Mixer::changed, this, &TForm1::followOscillators);
+
     wireMenu();
+}
+
+void TForm1::TimerTimer()
+{
+    m_mixer->oscillatorTick();
+}
+
+void TForm1::followOscillators(int, MixerAspect aspect)
+{
+    if (aspect == MixerAspect::Oscillators && Timer)
+        Timer->setEnabled(m_mixer->anyOscillatorOn());
 }
 
 void TForm1::wireMenu()
@@ -174,7 +193,9 @@ void TForm1::SystemCardInformation1Click()
 
 TForm1::~TForm1()
 {
-    // Everything that reaches the Mixer goes before it.
+    // Everything that reaches the Mixer goes before it; the timer's worker
+    // is joined first.
+    delete std::exchange(Timer, nullptr);
     delete m_fxSettings;
     delete m_files;
     delete m_panel;
@@ -239,6 +260,7 @@ void TForm1::startupWork()
         status().show(m_settings.lastError());
 
     m_mixer->ResetValuesToDefault(MixerAspect::All);
+    m_oscillators->setOscillatorsEnabled(m_settings.enableOscillators());
     CloseDevs();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen();
@@ -319,6 +341,8 @@ void TForm1::FormClose()
     if (m_closed)
         return;
     m_closed = true;
+    // No oscillator message after the port closes.
+    Timer->setEnabled(false);
     if (m_fxSettings)
         m_fxSettings->close();
     if (m_options.fonts)

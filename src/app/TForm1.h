@@ -2,6 +2,7 @@
 
 #include "ConsoleOptions.h"
 #include "ConsoleSettings.h"
+#include "MixerAspect.h"
 #include "MixerFileHost.h"
 
 #include <QMainWindow>
@@ -27,6 +28,7 @@ class StripNameSection;
 class TFXSettingsBox;
 class TMidiOutput;
 class TQXEdit;
+class TThreadTimer;
 
 // The main window: composes the panel, the menu, the status line and the
 // strip views around one Mixer and one MIDI output, and runs the start-up
@@ -72,6 +74,10 @@ public:
     StripNameSection* names() const { return m_names; }
     PanMuteSoloSection* channels() const { return m_channels; }
     OscillatorSection* oscillators() const { return m_oscillators; }
+    // Paces the oscillators: Interval 1 (a tick every 10 ms), time-critical,
+    // running while some strip's oscillator is on and only then.
+    TThreadTimer* Timer = nullptr;
+    void TimerTimer();
     FileCommands* files() const { return m_files; }
     // Null until "&FX Settings..." first runs.
     TFXSettingsBox* fxSettings() const { return m_fxSettings; }
@@ -93,6 +99,7 @@ private:
     void showPort(const QString& text, const QString& toolTip);
     void warn(const QString& caption, const QString& text);
     void setStayOnTop(bool on);
+    void followOscillators(int strip, MixerAspect aspect);
 
     ConsoleOptions m_options;
     ConsoleSettings m_settings;

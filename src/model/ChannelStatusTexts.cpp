@@ -39,4 +39,11 @@ QString solo(int strip, bool soloed)
         .arg(strip + 1);
 }
 
+QString oscillator(int strip, bool on)
+{
+    return QStringLiteral("Oscillator on Channel: %1 - %2")
+        .arg(strip + 1)
+        .arg(on ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
 } // namespace ChannelStatusTexts

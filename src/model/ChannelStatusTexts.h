@@ -18,5 +18,7 @@ QString knob(const StripSettings& s, int row);
 QString mute(int strip, bool muted);
 // "Solo Channel: 3" / "Unsolo Channel: 3" for strip 0..15
 QString solo(int strip, bool soloed);
+// "Oscillator on Channel: 3 - on" / "... - off" for strip 0..15
+QString oscillator(int strip, bool on);
 
 } // namespace ChannelStatusTexts

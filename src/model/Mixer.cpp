@@ -11,6 +11,7 @@ constexpr int ChannelCount = 16;
 constexpr int ChannelVolume = 7;
 constexpr int AllNotesOff = 123;
 constexpr int GroupMax = 126;
+constexpr std::int32_t OscIntervalMax = 500;
 
 struct ControllerValue
 {
@@ -436,6 +437,57 @@ std::uint8_t Mixer::effectInRange(int row, int column, std::uint8_t value)
     if (row < 0 || row > 1 || column < 0 || column >= SentColumns[row])
         return value;
     return std::min<std::uint8_t>(value, column == ProgramColumn ? 7 : 127);
+}
+
+// --- Oscillators -------------------------------------------------------------
+
+void Mixer::switchOscillator(int s, bool on)
+{
+    if (!validStrip(s))
+        return;
+    m_status.show(ChannelStatusTexts::oscillator(s, on));
+    m_oscillators.setOn(s, on);
+    emit changed(s, Aspect::Oscillators);
+}
+
+OscSettings Mixer::oscSettings(int s) const
+{
+    if (!validStrip(s))
+        return {};
+    const StripSettings& r = m_strips[index(s)];
+    return {r.OscInterval, r.OscController, r.OscMin, r.OscMax};
+}
+
+void Mixer::setOscSettings(int s, const OscSettings& settings)
+{
+    if (!validStrip(s))
+        return;
+    StripSettings& r = m_strips[index(s)];
+    r.OscInterval = std::clamp(settings.OscInterval, 0, OscIntervalMax);
+    r.OscController = std::clamp(settings.OscController, 0, 126);
+    r.OscMin = std::clamp(settings.OscMin, 0, 126);
+    r.OscMax = std::clamp(settings.OscMax, 0, 126);
+    emit changed(s, Aspect::Oscillators);
+}
+
+int Mixer::oscillatorTick()
+{
+    int left = 0;
+    int firstFailed = -1;
+    m_oscillators.tick(m_strips, [&](int s, const ShortMessage& m) {
+        if (m_output.sendRaw(m.status, m.data1, m.data2))
+            ++left;
+        else if (firstFailed < 0)
+            firstFailed = s;
+    });
+    if (firstFailed >= 0 && !m_oscillatorFailureSaid) {
+        // The line carries the output's error text.
+        m_status.show(ChannelStatusTexts::oscillator(firstFailed, true));
+        m_oscillatorFailureSaid = true;
+    } else if (firstFailed < 0 && left > 0) {
+        m_oscillatorFailureSaid = false;
+    }
+    return left;
 }
 
 // --- Reset and refresh -------------------------------------------------------

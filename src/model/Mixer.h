@@ -2,6 +2,8 @@
 
 #include "MixerAspect.h"
 #include "MixerSetup.h"
+#include "OscSettings.h"
+#include "OscillatorBank.h"
 #include "StatusLine.h"
 #include "StripOutput.h"
 #include "StripSettings.h"
@@ -126,6 +128,23 @@ public:
     // All notes off on each of the 16 channels.
     void allNotesOff();
 
+    // --- Oscillators ----------------------------------------------------
+    bool oscillatorOn(int s) const { return m_oscillators.OscillatorOn(s); }
+    // The window's timer runs while this is true, and only then.
+    bool anyOscillatorOn() const { return m_oscillators.anyOn(); }
+    // Strip s's oscillator button: switches its oscillator and says so. Its
+    // wave starts again at OscMin when switched on; its counter is kept.
+    void switchOscillator(int s, bool on);
+    OscSettings oscSettings(int s) const;
+    // Interval 0..500, controller and both ends 0..126; a running oscillator
+    // follows at its next tick.
+    void setOscSettings(int s, const OscSettings& settings);
+    // One tick of the window's timer: counts, then sends the oscillator
+    // messages that are due, in strip order, whatever mute and solo say.
+    // A failing send writes one status line (not one per tick while the
+    // port stays away). Returns the number of messages that left.
+    int oscillatorTick();
+
     // --- Whole setups --------------------------------------------------
     MixerSetup captureSetup() const;
     // Records, effects, labels, ranges and names in place; nothing is sent
@@ -165,4 +184,7 @@ private:
     std::array<Fader, StripCount> m_faders{};
     std::array<Knob, KnobCount> m_knobs{};
     std::array<StripControls, StripCount> m_controls{};
+    OscillatorBank m_oscillators;
+    // The oscillator's last send failed and was said.
+    bool m_oscillatorFailureSaid = false;
 };

@@ -13,9 +13,10 @@ class StripOutput
 public:
     StripOutput(MidiSink& sink, StatusLine& status) : m_sink(sink), m_status(status) {}
 
-    void send(std::int32_t status, std::int32_t channel, std::int32_t data1, std::int32_t data2);
+    // Both return whether the message left.
+    bool send(std::int32_t status, std::int32_t channel, std::int32_t data1, std::int32_t data2);
     // A raw channel message (status already includes the channel).
-    void sendRaw(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+    bool sendRaw(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
 
 private:
     MidiSink& m_sink;

@@ -35,6 +35,7 @@ TEST_F(StartupTest, FirstRunWritesTheDefaultsAndTheHighestCardPortWins)
     EXPECT_EQ(s.value("selectedMidiInput").toInt(), 0);
     EXPECT_EQ(s.value("selectedMidiOutput").toInt(), 3);
     EXPECT_EQ(s.value("cardDriver").toString(), "gs");
+    EXPECT_EQ(s.value("enableOscillators").toString(), "false");
     // Start-up sends nothing and leaves the design state on the displays.
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(m_form->faders()->display(0)->String_(), "---");

@@ -143,7 +143,7 @@ TEST_F(GuiCardServicesTest, WithoutACardDriverNothingIsSentAndNoCardIsFound)
 {
     GuiSession::Options options;
     options.accessibility = true;
-    options.settings = "cardDriver=none\n";
+    options.settings = {QStringLiteral("cardDriver=none")};
     ASSERT_TRUE(m_session.start(options)) << m_session.diagnosis();
 
     const QString dialog = openFxSettings();

@@ -43,8 +43,8 @@ public:
         bool accessibility = false;
         // Wait for the main window before returning.
         bool waitForWindow = true;
-        // More lines for the stored settings ("cardDriver=none\n", say).
-        QByteArray settings;
+        // More "key=value" lines for the stored settings.
+        QStringList settings;
     };
     bool start(const Options& options);
     bool start() { return start(Options{}); }

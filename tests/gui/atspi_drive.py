@@ -6,6 +6,8 @@ Usage: atspi_drive.py COMMAND...
   set NAME VALUE  sets the value of the control named NAME
   role NAME       prints "NAME:<role>"
   press NAME      runs the control's first action (a click)
+  said DESC       prints "DESC=<name>" for the control described as DESC
+                  (the status line, whose name is its text)
 Exits non-zero when the console or a control cannot be found.
 """
 import sys
@@ -36,10 +38,30 @@ def find(node, name, depth=0):
     return None
 
 
+def find_described(node, description, depth=0):
+    if node is None or depth > 12:
+        return None
+    if node.description == description:
+        return node
+    for child in node:
+        hit = find_described(child, description, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
 def main(args):
     app = console()
     while args:
         verb, name = args[0], args[1]
+        if verb == "said":
+            control = find_described(app, name)
+            if control is None:
+                sys.exit("nothing described as " + name)
+            print("%s=%s" % (name, control.name))
+            sys.stdout.flush()
+            args = args[2:]
+            continue
         control = find(app, name)
         if control is None:
             sys.exit("no control named " + name)

@@ -286,9 +286,83 @@ TEST_F(MixerTest, AGroupSelectorShowsItsNumberOrDashes)
     EXPECT_EQ(mixer.status().text(), "Fadergroup: ---");
 }
 
-} // namespace
 
-namespace {
+// The oscillator button's line names the strip (from 1), not its channel.
+TEST_F(MixerTest, AnOscillatorSwitchSaysItsStripAndAnyOnFollowsTheLastOne)
+{
+    edit(2, [](StripSettings& r) { r.MidiChannel = 9; });
+    std::vector<std::pair<int, MixerAspect>> changes;
+    QObject::connect(&mixer, &Mixer::changed,
+                     [&](int s, MixerAspect a) { changes.emplace_back(s, a); });
+
+    mixer.switchOscillator(2, true);
+    EXPECT_EQ(mixer.status().text(), "Oscillator on Channel: 3 - on");
+    mixer.switchOscillator(15, true);
+    mixer.switchOscillator(2, false);
+    EXPECT_EQ(mixer.status().text(), "Oscillator on Channel: 3 - off");
+    EXPECT_TRUE(mixer.anyOscillatorOn());
+    mixer.switchOscillator(15, false);
+    EXPECT_EQ(mixer.status().text(), "Oscillator on Channel: 16 - off");
+    EXPECT_FALSE(mixer.anyOscillatorOn());
+    EXPECT_EQ(changes, (std::vector<std::pair<int, MixerAspect>>{{2, MixerAspect::Oscillators},
+                                                                  {15, MixerAspect::Oscillators},
+                                                                  {2, MixerAspect::Oscillators},
+                                                                  {15, MixerAspect::Oscillators}}));
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+TEST_F(MixerTest, OscillatorSettingsStayInRangeAndNoResetTouchesThem)
+{
+    mixer.setOscSettings(4, {700, 200, -3, 126});
+    EXPECT_EQ(mixer.oscSettings(4), (OscSettings{500, 126, 0, 126}));
+    mixer.setOscSettings(4, {5, 1, 0, 126});
+    mixer.switchOscillator(4, true);
+    mixer.ResetValuesToDefault(MixerAspect::All);
+    mixer.resetAll();
+    EXPECT_EQ(mixer.oscSettings(4), (OscSettings{5, 1, 0, 126}));
+    EXPECT_TRUE(mixer.oscillatorOn(4));
+}
+
+// Ticks send through the one output, muted and soloed strips alike.
+TEST_F(MixerTest, OscillatorTicksSendWhateverMuteAndSolo)
+{
+    mixer.setOscSettings(1, {2, 1, 0, 126});
+    mixer.setOscSettings(6, {1, 74, 100, 100});
+    mixer.mute(1, true);
+    mixer.solo(9, true);
+    mixer.switchOscillator(6, true);
+    mixer.switchOscillator(1, true);
+    sink.sent.clear();
+    for (int i = 0; i < 4; ++i)
+        mixer.oscillatorTick();
+    EXPECT_EQ(sink.sent, (Messages{cc(6, 74, 100), cc(1, 1, 0), cc(6, 74, 100), cc(6, 74, 100),
+                                   cc(1, 1, 8), cc(6, 74, 100)}));
+}
+
+// A port gone while oscillators run: one line says so, the ticks go on,
+// and a later failure after the port came back is said again.
+TEST_F(MixerTest, AFailingOscillatorSendIsSaidOnceAndTheTicksGoOn)
+{
+    mixer.setOscSettings(0, {1, 1, 0, 126});
+    mixer.switchOscillator(0, true);
+    int lines = 0;
+    QObject::connect(&mixer.status(), &StatusLine::textChanged, [&] { ++lines; });
+
+    sink.failWith = "port gone";
+    EXPECT_EQ(mixer.oscillatorTick(), 0);
+    EXPECT_EQ(mixer.status().text(), "Oscillator on Channel: 1 - on  [MIDI not sent: port gone]");
+    for (int i = 0; i < 5; ++i)
+        mixer.oscillatorTick();
+    EXPECT_EQ(lines, 1);
+
+    sink.failWith.clear();
+    EXPECT_EQ(mixer.oscillatorTick(), 1);
+    sink.failWith = "port gone";
+    mixer.oscillatorTick();
+    EXPECT_EQ(lines, 2);
+}
+
+
 
 TEST_F(MixerTest, EffectBytesStayWithinWhatTheCardTakes)
 {
