@@ -13,6 +13,24 @@ bool toInt(const QVariant& v, int& out)
         out = i;
     return ok;
 }
+
+bool toBool(const QVariant& v, bool& out)
+{
+    const QString s = v.toString().trimmed().toLower();
+    if (s == QLatin1String("true") || s == QLatin1String("1"))
+        out = true;
+    else if (s == QLatin1String("false") || s == QLatin1String("0"))
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+void readString(const QVariant& v, QString& out)
+{
+    if (v.isValid() && v.canConvert<QString>())
+        out = v.toString();
+}
 } // namespace
 
 ConsoleSettings::ConsoleSettings()
@@ -47,14 +65,16 @@ ConsoleSettings::Values ConsoleSettings::read(const Values& defaults) const
     readVersion(v.version);
     toInt(m_settings->value(QStringLiteral("WindowTop")), v.windowTop);
     toInt(m_settings->value(QStringLiteral("WindowLeft")), v.windowLeft);
-    const QVariant dir = m_settings->value(QStringLiteral("lastDir"));
-    if (dir.isValid() && dir.canConvert<QString>())
-        v.lastDir = dir.toString();
+    readString(m_settings->value(QStringLiteral("lastDir")), v.lastDir);
     int onTop = 0;
     if (toInt(m_settings->value(QStringLiteral("StayOnTop")), onTop))
         v.stayOnTop = onTop == 1;
     toInt(m_settings->value(QStringLiteral("selectedMidiInput")), v.selectedMidiInput);
     toInt(m_settings->value(QStringLiteral("selectedMidiOutput")), v.selectedMidiOutput);
+    readString(m_settings->value(QStringLiteral("selectedMidiInputName")), v.selectedMidiInputName);
+    readString(m_settings->value(QStringLiteral("selectedMidiOutputName")),
+               v.selectedMidiOutputName);
+    toBool(m_settings->value(QStringLiteral("enableOscillators")), v.enableOscillators);
     v.midiApi = midiApi();
     v.cardDriver = cardDriver();
     return v;
@@ -83,6 +103,10 @@ bool ConsoleSettings::writeDefaults(const Values& v)
     m_settings->setValue(QStringLiteral("StayOnTop"), 0);
     m_settings->setValue(QStringLiteral("selectedMidiInput"), 0);
     m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    m_settings->setValue(QStringLiteral("selectedMidiInputName"), QString());
+    m_settings->setValue(QStringLiteral("selectedMidiOutputName"), v.selectedMidiOutputName);
+    if (!m_settings->contains(QStringLiteral("enableOscillators")))
+        m_settings->setValue(QStringLiteral("enableOscillators"), false);
     if (!m_settings->contains(QStringLiteral("midiApi")))
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
     if (!m_settings->contains(QStringLiteral("cardDriver")))
@@ -98,6 +122,17 @@ bool ConsoleSettings::writeOnClose(const Values& v)
     m_settings->setValue(QStringLiteral("StayOnTop"), v.stayOnTop ? 1 : 0);
     m_settings->setValue(QStringLiteral("selectedMidiInput"), v.selectedMidiInput);
     m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    return sync();
+}
+
+bool ConsoleSettings::writeChoices(const Values& v)
+{
+    m_settings->setValue(QStringLiteral("selectedMidiInput"), v.selectedMidiInput);
+    m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    m_settings->setValue(QStringLiteral("selectedMidiInputName"), v.selectedMidiInputName);
+    m_settings->setValue(QStringLiteral("selectedMidiOutputName"), v.selectedMidiOutputName);
+    m_settings->setValue(QStringLiteral("enableOscillators"), v.enableOscillators);
+    m_settings->setValue(QStringLiteral("cardDriver"), v.cardDriver);
     return sync();
 }
 
