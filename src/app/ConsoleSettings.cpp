@@ -122,6 +122,8 @@ bool ConsoleSettings::writeOnClose(const Values& v)
     m_settings->setValue(QStringLiteral("StayOnTop"), v.stayOnTop ? 1 : 0);
     m_settings->setValue(QStringLiteral("selectedMidiInput"), v.selectedMidiInput);
     m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    m_settings->setValue(QStringLiteral("selectedMidiInputName"), v.selectedMidiInputName);
+    m_settings->setValue(QStringLiteral("selectedMidiOutputName"), v.selectedMidiOutputName);
     return sync();
 }
 

@@ -45,7 +45,8 @@ public:
     Values read(const Values& defaults) const;
     // First run or another release: the defaults of this release.
     bool writeDefaults(const Values& v);
-    // At close: position, folder, stay-on-top and the two ports, in order.
+    // At close: position, folder, stay-on-top and the two ports, in order,
+    // then the ports' names.
     bool writeOnClose(const Values& v);
     // The choices of the settings dialog, stored when it closes with OK.
     bool writeChoices(const Values& v);

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -68,7 +70,7 @@ void TSettingsBox::buildMidiPage()
     cmbInput->setAccessibleName(QStringLiteral("MIDI input port"));
     cmbInput->setToolTip(QStringLiteral("This is not used yet..."));
     Label1->setBuddy(cmbInput);
-    fillPorts(cmbInput, m_inputs, m_current.SelectedMidiInput);
+    fillPorts(cmbInput, m_inputs, m_current.SelectedMidiInput, m_current.selectedMidiInputName);
 
     Label2 = new QLabel(QStringLiteral("Midi Output"), GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -76,7 +78,8 @@ void TSettingsBox::buildMidiPage()
     cmbOutput->setObjectName(QStringLiteral("cmbOutput"));
     cmbOutput->setAccessibleName(QStringLiteral("MIDI output port"));
     Label2->setBuddy(cmbOutput);
-    fillPorts(cmbOutput, m_outputs, m_current.SelectedMidiOutput);
+    fillPorts(cmbOutput, m_outputs, m_current.SelectedMidiOutput,
+              m_current.selectedMidiOutputName);
 
     auto* form = new QFormLayout(GroupBox1);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -116,7 +119,8 @@ void TSettingsBox::buildGeneralPage()
     cmbCardDriver = new QComboBox(GroupBox2);
     cmbCardDriver->setObjectName(QStringLiteral("cmbCardDriver"));
     cmbCardDriver->setAccessibleName(QStringLiteral("Effects driver"));
-    cmbCardDriver->setToolTip(QStringLiteral("Where reverb and chorus settings are sent"));
+    cmbCardDriver->setToolTip(
+        QStringLiteral("Where reverb and chorus settings are sent; takes effect at the next start"));
     cmbCardDriver->addItem(QStringLiteral("GS synth on MIDI output"),
                            QString::fromLatin1(CardDriverGs));
     cmbCardDriver->addItem(QStringLiteral("None"), QString::fromLatin1(CardDriverNone));
@@ -159,10 +163,17 @@ void TSettingsBox::buildGeneralPage()
     page->addStretch();
 }
 
-void TSettingsBox::fillPorts(QComboBox* list, const QStringList& ports, int selected)
+void TSettingsBox::fillPorts(QComboBox* list, const QStringList& ports, int selected,
+                             const QString& remembered)
 {
     list->addItems(ports);
-    list->setCurrentIndex(selected >= 0 && selected < ports.size() ? selected : -1);
+    const bool listed = selected >= 0 && selected < ports.size();
+    list->setCurrentIndex(listed ? selected : -1);
+    // Nothing selected: say why, so an unplugged port is not a blank.
+    if (ports.isEmpty())
+        list->setPlaceholderText(QStringLiteral("No ports"));
+    else if (!remembered.isEmpty())
+        list->setPlaceholderText(remembered + QStringLiteral(" (not available)"));
 }
 
 void TSettingsBox::disableInput(const QString& why)
@@ -230,6 +241,10 @@ void TSettingsBox::showRegistration(const QString& error, const QString& doneTex
 void TSettingsBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The keyboard starts on the page tabs: arrows choose the page, Tab
+    // walks into it, Return is OK.
+    if (!event->spontaneous())
+        PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
     // Centred on the screen the console is on.
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
     if (screen) {

@@ -88,7 +88,8 @@ private:
     void buildMidiPage();
     void buildGeneralPage();
     void showRegistration(const QString& error, const QString& doneText);
-    static void fillPorts(QComboBox* list, const QStringList& ports, int selected);
+    static void fillPorts(QComboBox* list, const QStringList& ports, int selected,
+                          const QString& remembered);
     static QString portName(const QStringList& ports, int index, const QString& fallback);
 
     QStringList m_inputs;

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -183,6 +184,8 @@ TEST(TSettingsBox, OkKeepsARememberedPortThatIsNotListed)
     given.selectedMidiOutputName = QStringLiteral("Gone Synth");
     TSettingsBox box(TwoInputs, ThreeOutputs, given, {});
     box.show();
+    EXPECT_EQ(box.cmbOutput->currentIndex(), -1);
+    EXPECT_EQ(box.cmbOutput->placeholderText(), QStringLiteral("Gone Synth (not available)"));
     QTest::mouseClick(box.Button2, Qt::LeftButton);
     EXPECT_EQ(box.chosen(), given);
 }
@@ -275,5 +278,45 @@ TEST(TSettingsBox, EveryControlHasAnAccessibleNameAndRoomForItsText)
                 EXPECT_TRUE(box.rect().contains(inDialog)) << "inside the dialog";
             }
         }
+    }
+}
+
+// Without a mouse: the page tabs have the keyboard first, Left shows "Midi",
+// and the lists are reached with Tab or Shift+Tab; a letter picks a port and
+// Return is OK.
+TEST(TSettingsBox, TheKeyboardReachesTheOutputListFromThePageTabs)
+{
+    struct Case
+    {
+        const char* what;
+        bool inputEnabled;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> walk;
+    };
+    const Case cases[] = {
+        {"Tab past the input list", true, {{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}}},
+        {"Tab with the input list disabled", false, {{Qt::Key_Tab, {}}}},
+        {"Shift+Tab back past Cancel and OK",
+         false,
+         {{Qt::Key_Tab, Qt::ShiftModifier},
+          {Qt::Key_Tab, Qt::ShiftModifier},
+          {Qt::Key_Tab, Qt::ShiftModifier}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSettingsBox box(TwoInputs, ThreeOutputs, current(), {});
+        if (!c.inputEnabled)
+            box.disableInput(QStringLiteral("No input"));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        ASSERT_EQ(QApplication::focusWidget(), box.PageControl1->tabBar());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(box.PageControl1->currentWidget(), box.TabSheet1);
+        for (const auto& [key, modifiers] : c.walk)
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), box.cmbOutput);
+        QTest::keyClick(box.cmbOutput, Qt::Key_F);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(box.result(), QDialog::Accepted);
+        EXPECT_EQ(box.chosen().SelectedMidiOutput, 2);
     }
 }
