@@ -166,14 +166,25 @@ void TSettingsBox::buildGeneralPage()
 void TSettingsBox::fillPorts(QComboBox* list, const QStringList& ports, int selected,
                              const QString& remembered)
 {
+    // Long port names are elided in the list's width, never widen it past
+    // its label.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(12);
     list->addItems(ports);
     const bool listed = selected >= 0 && selected < ports.size();
     list->setCurrentIndex(listed ? selected : -1);
     // Nothing selected: say why, so an unplugged port is not a blank.
     if (ports.isEmpty())
         list->setPlaceholderText(QStringLiteral("No ports"));
-    else if (!remembered.isEmpty())
-        list->setPlaceholderText(remembered + QStringLiteral(" (not available)"));
+    else if (!remembered.isEmpty()) {
+        // The list widens to its placeholder: cut it to about twenty
+        // characters, which fit beside the label, and keep the whole text
+        // for screen readers.
+        const QString text = QStringLiteral("Not available: ") + remembered;
+        const int room = list->fontMetrics().averageCharWidth() * 20;
+        list->setPlaceholderText(list->fontMetrics().elidedText(text, Qt::ElideRight, room));
+        list->setAccessibleDescription(text);
+    }
 }
 
 void TSettingsBox::disableInput(const QString& why)

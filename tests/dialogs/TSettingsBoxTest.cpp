@@ -185,7 +185,8 @@ TEST(TSettingsBox, OkKeepsARememberedPortThatIsNotListed)
     TSettingsBox box(TwoInputs, ThreeOutputs, given, {});
     box.show();
     EXPECT_EQ(box.cmbOutput->currentIndex(), -1);
-    EXPECT_EQ(box.cmbOutput->placeholderText(), QStringLiteral("Gone Synth (not available)"));
+    EXPECT_EQ(box.cmbOutput->accessibleDescription(), QStringLiteral("Not available: Gone Synth"));
+    EXPECT_TRUE(box.cmbOutput->placeholderText().startsWith(QStringLiteral("Not available")));
     QTest::mouseClick(box.Button2, Qt::LeftButton);
     EXPECT_EQ(box.chosen(), given);
 }
@@ -253,7 +254,15 @@ TEST(TSettingsBox, RegisteringTwiceSaysDoneEachTime)
 
 TEST(TSettingsBox, EveryControlHasAnAccessibleNameAndRoomForItsText)
 {
-    TSettingsBox box(TwoInputs, ThreeOutputs, current(), {});
+    // Long port names, and a remembered one that is not listed, must not
+    // squeeze the labels out of the page.
+    const QStringList longNames{
+        QStringLiteral("FLUID Synth (qsynth):Synth input port with a very long name indeed"),
+        QStringLiteral("Midi Through Port-0")};
+    Choices given = current();
+    given.SelectedMidiInput = 5;
+    given.selectedMidiInputName = QStringLiteral("A keyboard that has been unplugged a while ago");
+    TSettingsBox box(longNames, longNames, given, {});
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     for (int page = 0; page < box.PageControl1->count(); ++page) {
