@@ -17,15 +17,18 @@ TARN_RUN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   librtmidi-dev libjack-jackd2-dev
 )
-# What the tests add: GoogleTest and Benchmark, clang for the fuzzer, and the
+# What the tests add: GoogleTest and Benchmark, clang for the fuzzer, the
 # real JACK server, MIDI clients, X server and accessibility bus the
-# integration tests drive.
+# integration tests drive, and the desktop's MIME and desktop-entry tools the
+# file-type tests register with and ask (the console runs the database
+# updates only where they are installed).
 TARN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   jackd2 fluidsynth timgm6mb-soundfont
   xvfb xdotool x11-utils
   at-spi2-core python3-pyatspi dbus
+  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )
 TARN_PACKAGES=("${TARN_RUN_PACKAGES[@]}")
 

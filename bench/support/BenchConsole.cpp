@@ -9,6 +9,7 @@ BenchConsole::BenchConsole(bool show)
     options.settingsFile = dir.filePath(QStringLiteral("Tarnovelle.conf"));
     options.splash = false;
     options.warn = [](const QString&, const QString&) {};
+    options.registerFiletype = [](bool) { return QString(); };
     form = std::make_unique<TForm1>(std::move(options));
     form->FormCreate();
     if (show)

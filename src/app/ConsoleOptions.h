@@ -23,4 +23,7 @@ struct ConsoleOptions
     std::function<void(const QString& caption, const QString& text)> warn;
     // The LCD faces the program entry added; the close removes them.
     LcdFonts* fonts = nullptr;
+    // Null: the desktop's file-type registration for this user. Tests put
+    // a recorder here so no console they start touches a data folder.
+    std::function<QString(bool registerType)> registerFiletype;
 };

@@ -13,6 +13,12 @@ bool toInt(const QVariant& v, int& out)
         out = i;
     return ok;
 }
+
+void readString(const QVariant& v, QString& out)
+{
+    if (v.isValid() && v.canConvert<QString>())
+        out = v.toString();
+}
 } // namespace
 
 ConsoleSettings::ConsoleSettings()
@@ -47,14 +53,15 @@ ConsoleSettings::Values ConsoleSettings::read(const Values& defaults) const
     readVersion(v.version);
     toInt(m_settings->value(QStringLiteral("WindowTop")), v.windowTop);
     toInt(m_settings->value(QStringLiteral("WindowLeft")), v.windowLeft);
-    const QVariant dir = m_settings->value(QStringLiteral("lastDir"));
-    if (dir.isValid() && dir.canConvert<QString>())
-        v.lastDir = dir.toString();
+    readString(m_settings->value(QStringLiteral("lastDir")), v.lastDir);
     int onTop = 0;
     if (toInt(m_settings->value(QStringLiteral("StayOnTop")), onTop))
         v.stayOnTop = onTop == 1;
     toInt(m_settings->value(QStringLiteral("selectedMidiInput")), v.selectedMidiInput);
     toInt(m_settings->value(QStringLiteral("selectedMidiOutput")), v.selectedMidiOutput);
+    readString(m_settings->value(QStringLiteral("selectedMidiInputName")), v.selectedMidiInputName);
+    readString(m_settings->value(QStringLiteral("selectedMidiOutputName")),
+               v.selectedMidiOutputName);
     v.midiApi = midiApi();
     v.cardDriver = cardDriver();
     v.enableOscillators = enableOscillators();
@@ -90,12 +97,14 @@ bool ConsoleSettings::writeDefaults(const Values& v)
     m_settings->setValue(QStringLiteral("StayOnTop"), 0);
     m_settings->setValue(QStringLiteral("selectedMidiInput"), 0);
     m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    m_settings->setValue(QStringLiteral("selectedMidiInputName"), QString());
+    m_settings->setValue(QStringLiteral("selectedMidiOutputName"), v.selectedMidiOutputName);
+    if (!m_settings->contains(QStringLiteral("enableOscillators")))
+        m_settings->setValue(QStringLiteral("enableOscillators"), false);
     if (!m_settings->contains(QStringLiteral("midiApi")))
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
     if (!m_settings->contains(QStringLiteral("cardDriver")))
         m_settings->setValue(QStringLiteral("cardDriver"), QStringLiteral("gs"));
-    if (!m_settings->contains(QStringLiteral("enableOscillators")))
-        m_settings->setValue(QStringLiteral("enableOscillators"), false);
     return sync();
 }
 
@@ -107,6 +116,19 @@ bool ConsoleSettings::writeOnClose(const Values& v)
     m_settings->setValue(QStringLiteral("StayOnTop"), v.stayOnTop ? 1 : 0);
     m_settings->setValue(QStringLiteral("selectedMidiInput"), v.selectedMidiInput);
     m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    m_settings->setValue(QStringLiteral("selectedMidiInputName"), v.selectedMidiInputName);
+    m_settings->setValue(QStringLiteral("selectedMidiOutputName"), v.selectedMidiOutputName);
+    return sync();
+}
+
+bool ConsoleSettings::writeChoices(const Values& v)
+{
+    m_settings->setValue(QStringLiteral("selectedMidiInput"), v.selectedMidiInput);
+    m_settings->setValue(QStringLiteral("selectedMidiOutput"), v.selectedMidiOutput);
+    m_settings->setValue(QStringLiteral("selectedMidiInputName"), v.selectedMidiInputName);
+    m_settings->setValue(QStringLiteral("selectedMidiOutputName"), v.selectedMidiOutputName);
+    m_settings->setValue(QStringLiteral("enableOscillators"), v.enableOscillators);
+    m_settings->setValue(QStringLiteral("cardDriver"), v.cardDriver);
     return sync();
 }
 

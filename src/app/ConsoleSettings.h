@@ -29,9 +29,14 @@ public:
         bool stayOnTop = false;
         int selectedMidiInput = 0;
         int selectedMidiOutput = 0;
+        // The chosen ports' names beside their indexes: when ports come and
+        // go the indexes shift, the names find the same devices again.
+        QString selectedMidiInputName;
+        QString selectedMidiOutputName;
+        // The strip oscillators (read at start).
+        bool enableOscillators = false;
         QString midiApi = QStringLiteral("auto");
         QString cardDriver = QStringLiteral("gs");
-        bool enableOscillators = false;
     };
 
     // Reads "Version"; false when missing or not an integer.
@@ -40,8 +45,11 @@ public:
     Values read(const Values& defaults) const;
     // First run or another release: the defaults of this release.
     bool writeDefaults(const Values& v);
-    // At close: position, folder, stay-on-top and the two ports, in order.
+    // At close: position, folder, stay-on-top and the two ports, in order,
+    // then the ports' names.
     bool writeOnClose(const Values& v);
+    // The choices of the settings dialog, stored when it closes with OK.
+    bool writeChoices(const Values& v);
     QString midiApi() const;
     // What answers as the card's driver: "gs" (the GS synth on the MIDI
     // output, the default) or "none".

@@ -2,6 +2,7 @@
 
 #include "EmidioutputError.h"
 #include "MidiBackend.h"
+#include "PortChoice.h"
 #include "StatusLine.h"
 #include "TMidiOutput.h"
 
@@ -34,15 +35,33 @@ int OutputPortPolicy::cardPort(int fallback) const
     return found;
 }
 
-OutputPortPolicy::Display OutputPortPolicy::select(int index)
+QStringList OutputPortPolicy::ports()
 {
+    QStringList names;
     try {
-        m_output.setDeviceID(index);
+        for (const std::string& name : m_output.backend().portNames())
+            names.append(QString::fromStdString(name));
+    } catch (const std::exception& e) {
+        m_status.show(QStringLiteral("MIDI output ports cannot be listed (%1)")
+                          .arg(QString::fromUtf8(e.what())));
+        return {};
+    }
+    return names;
+}
+
+OutputPortPolicy::Display OutputPortPolicy::select(int& index, const QString& name)
+{
+    const int found = PortChoice::find(ports(), index, name);
+    const QString which = name.isEmpty() ? QString::number(index) : u'"' + name + u'"';
+    if (found == PortChoice::NotFound)
+        return useVirtualPort(QStringLiteral("MIDI output %1 is not available").arg(which));
+    try {
+        m_output.setDeviceID(found);
     } catch (const EmidioutputError& e) {
         return useVirtualPort(QStringLiteral("MIDI output %1 is not available (%2)")
-                                  .arg(index)
-                                  .arg(QString::fromUtf8(e.what())));
+                                  .arg(which, QString::fromUtf8(e.what())));
     }
+    index = found;
     return {m_output.ProductName(), m_output.ProductName()};
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class StatusLine;
 class TMidiOutput;
 
 // Which output port the console opens: at start the card's own port when
-// one is present; otherwise the chosen index; when that port is missing or
-// does not open, the console's own virtual port, said on the status line.
+// one is present; otherwise the chosen port, found by its name when the
+// indexes have shifted; when that port is missing or does not open, the
+// console's own virtual port, said on the status line.
 class OutputPortPolicy
 {
 public:
@@ -22,8 +24,14 @@ public:
         QString text;
         QString toolTip;
     };
-    // Selects port `index`, or the virtual port when it is not there.
-    Display select(int index);
+    // The output ports that exist now, by index; empty (and said on the
+    // status line) when the MIDI stack cannot list them.
+    QStringList ports();
+    // Selects the remembered port: the one named `name` wherever it is now
+    // (by `index` when no name is known), and updates `index` to where it
+    // was found. A port that has gone is never replaced by the one that now
+    // has its index: the virtual port is selected instead, and said.
+    Display select(int& index, const QString& name);
     // Opens the selected port, or else the virtual port.
     Display open(const Display& selected);
     // Closes the port; an error goes to the status line.

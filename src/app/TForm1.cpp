@@ -6,6 +6,7 @@
 #include "EmidioutputError.h"
 #include "FaderSection.h"
 #include "FileCommands.h"
+#include "FileTypeRegistration.h"
 #include "GroupSection.h"
 #include "HelpCommands.h"
 #include "KnobSection.h"
@@ -19,12 +20,14 @@
 #include "OscillatorSection.h"
 #include "OutputPortPolicy.h"
 #include "PanMuteSoloSection.h"
+#include "PortChoice.h"
 #include "StatusLineView.h"
 #include "StripNameSection.h"
 #include "TFXSettingsBox.h"
 #include "TLoadBox.h"
 #include "TMidiOutput.h"
 #include "TQXEdit.h"
+#include "TSettingsBox.h"
 #include "TSysInfoBox.h"
 #include "TThreadTimer.h"
 #include "WindowPlacement.h"
@@ -141,6 +144,7 @@ void TForm1::wireMenu()
     Mixer& mixer = *m_mixer;
     connect(m.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(m.StayonTop1, &QAction::triggered, this, &TForm1::StayonTop1Click);
+    connect(m.Settings1, &QAction::triggered, this, &TForm1::Settings1Click);
     for (const RefreshCommand& c : RefreshCommands)
         connect(m.*c.item, &QAction::triggered, this, [&mixer, c] {
             if (c.reset)
@@ -235,13 +239,21 @@ void TForm1::startupWork()
     defaults.windowTop = frameGeometry().top();
     defaults.windowLeft = frameGeometry().left();
     defaults.selectedMidiOutput = SelectedMidiOutput;
+    defaults.selectedMidiOutputName = m_ports->ports().value(SelectedMidiOutput);
 
     // No readable version (first run) or another release's: this release's
-    // defaults are written once and nothing is read.
-    if (!m_settings.readVersion(SettingsVersion))
+    // defaults are written once and nothing is read. The general options
+    // are kept either way.
+    const bool firstRun = !m_settings.readVersion(SettingsVersion);
+    if (firstRun)
         SettingsVersion = 0;
+    // A stored index without a name (older settings) is taken as it is.
+    ConsoleSettings::Values unnamed = defaults;
+    unnamed.selectedMidiOutputName.clear();
+    const ConsoleSettings::Values v = m_settings.read(unnamed);
+    m_enableOscillators = v.enableOscillators;
+    m_cardDriver = v.cardDriver;
     if (SettingsVersion == ConsoleSettings::CurrentVersion) {
-        const ConsoleSettings::Values v = m_settings.read(defaults);
         QList<QRect> screens;
         for (const QScreen* screen : QGuiApplication::screens())
             screens.append(screen->availableGeometry());
@@ -253,11 +265,19 @@ void TForm1::startupWork()
             setStayOnTop(true);
         SelectedMidiInput = v.selectedMidiInput;
         SelectedMidiOutput = v.selectedMidiOutput;
+        SelectedMidiInputName = v.selectedMidiInputName;
+        SelectedMidiOutputName = v.selectedMidiOutputName;
     } else {
         m_settings.writeDefaults(defaults);
+        SelectedMidiOutputName = defaults.selectedMidiOutputName;
     }
     if (!m_settings.lastError().isEmpty())
         status().show(m_settings.lastError());
+    // The first run tells the desktop about mixer files, once.
+    if (firstRun) {
+        if (const QString error = RegisterFiletype(true); !error.isEmpty())
+            status().show(QStringLiteral("The mixer file type was not registered: ") + error);
+    }
 
     m_mixer->ResetValuesToDefault(MixerAspect::All);
     m_oscillators->setOscillatorsEnabled(m_settings.enableOscillators());
@@ -271,10 +291,74 @@ void TForm1::startupWork()
                                 "other Applications, you should change it."));
         };
 
-    const OutputPortPolicy::Display selected = m_ports->select(SelectedMidiOutput);
-    showPort(selected.text, selected.toolTip);
+    selectRememberedOutput();
     OpenDevs();
     setEnabled(true);
+}
+
+void TForm1::selectRememberedOutput()
+{
+    const OutputPortPolicy::Display selected =
+        m_ports->select(SelectedMidiOutput, SelectedMidiOutputName);
+    // Settings from before names were kept learn the name of the port found.
+    if (MidiOutput1->DeviceID() != MidiBackend::VirtualPort && SelectedMidiOutputName.isEmpty())
+        SelectedMidiOutputName = MidiOutput1->ProductName();
+    showPort(selected.text, selected.toolTip);
+}
+
+void TForm1::Settings1Click()
+{
+    // The port in use, found again by its name if the dialog is cancelled.
+    int inUse = MidiOutput1->DeviceID();
+    const QString inUseName = MidiOutput1->ProductName();
+    CloseDevs();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QStringList outputs = m_ports->ports();
+    QApplication::restoreOverrideCursor();
+
+    // A remembered port that is not listed now shows no selection, and OK
+    // without a pick keeps it.
+    TSettingsBox::Choices current;
+    current.SelectedMidiOutput = PortChoice::find(outputs, SelectedMidiOutput, SelectedMidiOutputName);
+    current.selectedMidiOutputName = SelectedMidiOutputName;
+    current.SelectedMidiInput = SelectedMidiInput;
+    current.selectedMidiInputName = SelectedMidiInputName;
+    current.enableOscillators = m_enableOscillators;
+    current.cardDriver = m_cardDriver;
+    TSettingsBox box({}, outputs, current, [this](bool reg) { return RegisterFiletype(reg); }, this);
+    box.disableInput(QStringLiteral("MIDI input ports are not listed: the console reads no MIDI input yet"));
+
+    if (box.exec() == QDialog::Accepted) {
+        const TSettingsBox::Choices chosen = box.chosen();
+        if (chosen.SelectedMidiOutput >= 0) {
+            SelectedMidiOutput = chosen.SelectedMidiOutput;
+            SelectedMidiOutputName = chosen.selectedMidiOutputName;
+        }
+        m_enableOscillators = chosen.enableOscillators;
+        m_cardDriver = chosen.cardDriver;
+        ConsoleSettings::Values v;
+        v.selectedMidiInput = SelectedMidiInput;
+        v.selectedMidiOutput = SelectedMidiOutput;
+        v.selectedMidiInputName = SelectedMidiInputName;
+        v.selectedMidiOutputName = SelectedMidiOutputName;
+        v.enableOscillators = m_enableOscillators;
+        v.cardDriver = m_cardDriver;
+        selectRememberedOutput();
+        if (!m_settings.writeChoices(v))
+            status().show(m_settings.lastError());
+    } else if (inUse != MidiBackend::VirtualPort) {
+        const OutputPortPolicy::Display selected = m_ports->select(inUse, inUseName);
+        showPort(selected.text, selected.toolTip);
+    }
+    OpenDevs();
+}
+
+QString TForm1::RegisterFiletype(bool Register)
+{
+    if (m_options.registerFiletype)
+        return m_options.registerFiletype(Register);
+    FileTypeRegistration registration(FileTypeRegistration::forThisProgram());
+    return Register ? registration.registerType() : registration.unregisterType();
 }
 
 void TForm1::showPort(const QString& text, const QString& toolTip)
@@ -354,6 +438,8 @@ void TForm1::FormClose()
     v.stayOnTop = m_menu->StayonTop1->isChecked();
     v.selectedMidiInput = SelectedMidiInput;
     v.selectedMidiOutput = SelectedMidiOutput;
+    v.selectedMidiInputName = SelectedMidiInputName;
+    v.selectedMidiOutputName = SelectedMidiOutputName;
     if (!m_settings.writeOnClose(v))
         qWarning("%s", qPrintable(m_settings.lastError()));
     CloseDevs();

@@ -54,6 +54,12 @@ public:
 
     void OpenDevs();
     void CloseDevs();
+    // Opens "Settings": the ports are closed while it is up and opened again
+    // however it closes; only OK changes the port and the settings.
+    void Settings1Click();
+    // Registers (true) or unregisters (false) the mixer file type with the
+    // desktop; empty on success, else what failed.
+    QString RegisterFiletype(bool Register);
     void StayonTop1Click();
     void Exit1Click();
     // "General FX Settings": one dialog, built on first use and shown again.
@@ -87,6 +93,9 @@ public:
 
     int SelectedMidiInput = 0;
     int SelectedMidiOutput = 0;
+    // The chosen ports' names: they find the ports again when indexes shift.
+    QString SelectedMidiInputName;
+    QString SelectedMidiOutputName;
     int SettingsVersion = 0;
     QString LastDirectory;
 
@@ -97,6 +106,7 @@ private:
     void FormClose();
     void wireMenu();
     void showPort(const QString& text, const QString& toolTip);
+    void selectRememberedOutput();
     void warn(const QString& caption, const QString& text);
     void setStayOnTop(bool on);
     void followOscillators(int strip, MixerAspect aspect);
@@ -125,5 +135,8 @@ private:
     QString m_initialDirectory;
     // A warning of the start-up work, shown once the splash is gone.
     std::function<void()> m_pendingWarning;
+    // The general options: read at start, changed by "Settings".
+    bool m_enableOscillators = false;
+    QString m_cardDriver = QStringLiteral("gs");
     bool m_closed = false;
 };

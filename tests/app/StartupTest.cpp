@@ -115,6 +115,7 @@ TEST_F(StartupTest, ClosingWritesTheSixValuesAndStayOnTopSurvivesARestart)
 {
     start({"A", "B", "C"});
     m_form->SelectedMidiOutput = 2;
+    m_form->SelectedMidiOutputName = "C";
     m_form->LastDirectory = "/home/me/sets/";
     m_form->menu()->StayonTop1->trigger();
     EXPECT_TRUE(m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -141,6 +142,7 @@ TEST_F(StartupTest, AnUnwritableStoreDoesNotStopStartOrClose)
     o.settingsFile = dirAsFile + "/Tarnovelle.conf"; // parent is a file
     o.splash = false;
     o.warn = [](const QString&, const QString&) {};
+    o.registerFiletype = [](bool) { return QString(); };
     TForm1 form(std::move(o));
     form.FormCreate();
     EXPECT_TRUE(form.isEnabled());

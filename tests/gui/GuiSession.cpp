@@ -79,17 +79,20 @@ bool GuiSession::start(const Options& options)
         return false;
     }
 
-    // Stored settings of this release that select port 0: the recorder.
+    // Stored settings of this release that select port 0: the recorder. A
+    // first start has none, and its scan also ends on port 0.
     QDir(m_config.path()).mkpath(QStringLiteral("Brisk"));
-    QFile conf(m_config.filePath(QStringLiteral("Brisk/Tarnovelle.conf")));
-    if (!conf.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("cannot write settings");
-        return false;
+    if (!options.firstStart) {
+        QFile conf(m_config.filePath(QStringLiteral("Brisk/Tarnovelle.conf")));
+        if (!conf.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("cannot write settings");
+            return false;
+        }
+        conf.write("[General]\nVersion=220199060\nselectedMidiOutput=0\nmidiApi=jack\nWindowLeft=0\nWindowTop=0\n");
+        for (const QString& line : options.settings)
+            conf.write(line.toUtf8() + '\n');
+        conf.close();
     }
-    conf.write("[General]\nVersion=220199060\nselectedMidiOutput=0\nmidiApi=jack\nWindowLeft=0\nWindowTop=0\n");
-    for (const QString& line : options.settings)
-        conf.write(line.toUtf8() + '\n');
-    conf.close();
 
     QProcessEnvironment env = m_server->environment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -116,6 +119,8 @@ bool GuiSession::start(const Options& options)
     }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+    // Whatever the program registers stays in the session.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     env.insert(QStringLiteral("TARNOVELLE_MIDI_API"), QStringLiteral("jack"));
     m_app = std::make_unique<ProcessGuard>(QStringLiteral(TARN_ZPKTARN), options.arguments, env);
     if (!m_app->start()) {
@@ -198,4 +203,46 @@ std::vector<GuiSession::Message> GuiSession::waitForMessages(std::size_t count, 
 std::vector<GuiSession::Message> GuiSession::settle(int quietMs)
 {
     return m_recorder->settle(quietMs);
+}
+
+bool GuiSession::waitForPort(const QString& port)
+{
+    return m_server && m_server->waitForPort(port);
+}
+
+QString GuiSession::waitForWindowNamed(const QString& title, int timeoutMs)
+{
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        const QString ids = tool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern});
+        const QStringList list = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!list.isEmpty())
+            return list.last().trimmed();
+        QThread::msleep(100);
+    }
+    m_error = QStringLiteral("no window named ") + title;
+    return {};
+}
+
+bool GuiSession::waitForWindowGone(const QString& title, int timeoutMs)
+{
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        if (tool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern}).trimmed().isEmpty())
+            return true;
+        QThread::msleep(100);
+    }
+    m_error = QStringLiteral("the window ") + title + QStringLiteral(" stayed");
+    return false;
+}
+
+bool GuiSession::keyIn(const QString& id, const QStringList& keys)
+{
+    if (!xdo({"windowfocus", "--sync", id}))
+        return false;
+    for (const QString& k : keys) {
+        if (!xdo({"key", "--clearmodifiers", k}))
+            return false;
+    }
+    return true;
 }

@@ -45,6 +45,8 @@ public:
         bool waitForWindow = true;
         // More "key=value" lines for the stored settings.
         QStringList settings;
+        // No stored settings: the console's very first start.
+        bool firstStart = false;
     };
     bool start(const Options& options);
     bool start() { return start(Options{}); }
@@ -67,6 +69,18 @@ public:
     std::vector<Message> settle(int quietMs = 800);
     // Events the recorder could not keep (should stay 0).
     int dropped() const { return m_recorder->dropped(); }
+
+    // The program's data folder (XDG_DATA_HOME), private to the session.
+    QString dataHome() const { return m_config.filePath(QStringLiteral("share")); }
+    // Waits until a JACK port of this name exists on the session's server.
+    bool waitForPort(const QString& port);
+    // Waits until a visible window of the program has this exact title;
+    // its id, or empty.
+    QString waitForWindowNamed(const QString& title, int timeoutMs = 20000);
+    // Waits until no visible window has this exact title.
+    bool waitForWindowGone(const QString& title, int timeoutMs = 20000);
+    // Focuses window `id` and types `keys` (xdotool key names) there.
+    bool keyIn(const QString& id, const QStringList& keys);
 
     // Runs a tool with the session's DISPLAY (and bus); its output.
     QString tool(const QString& program, const QStringList& arguments, bool* ok = nullptr);

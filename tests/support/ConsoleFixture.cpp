@@ -31,6 +31,10 @@ void ConsoleFixture::start(std::vector<std::string> ports)
     options.settingsFile = settingsFile();
     options.splash = false;
     options.warn = [this](const QString& c, const QString& t) { m_warnings.emplace_back(c, t); };
+    options.registerFiletype = [this](bool reg) {
+        m_registrations.push_back(reg);
+        return m_registrationAnswer;
+    };
     m_form = std::make_unique<TForm1>(std::move(options));
     m_form->FormCreate();
     m_form->show();

@@ -50,4 +50,8 @@ protected:
     std::unique_ptr<TForm1> m_form;
     MemoryMidiBackend* m_midi = nullptr;
     std::vector<std::pair<QString, QString>> m_warnings;
+    // File-type registrations asked for (true = register), and the answer
+    // each gets (empty = success).
+    std::vector<bool> m_registrations;
+    QString m_registrationAnswer;
 };
