@@ -1,5 +1,6 @@
 #include "FxSettingsArt.h"
 
+#include "PanelArt.h"
 #include "SkinPalette.h"
 
 #include <QLinearGradient>
@@ -90,16 +91,6 @@ void well(QPainter& p, const QRect& r)
     p.drawLine(e.bottomLeft() + QPointF(2, 0), e.bottomRight() - QPointF(2, 0));
 }
 
-void brushedGrain(QPainter& p, const QRectF& area)
-{
-    // Faint vertical grain, fixed seed so every paint looks the same.
-    QRandomGenerator rng(0x7a12);
-    for (int x = int(area.left()); x < int(area.right()); ++x) {
-        p.setPen(QColor(255, 255, 255, int(rng.bounded(10))));
-        p.drawLine(QPointF(x + 0.5, area.top()), QPointF(x + 0.5, area.bottom()));
-    }
-}
-
 } // namespace
 
 QRect controlRect(Slot slot)
@@ -121,11 +112,7 @@ void paint(QPainter& p)
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRectF all(QPointF(0, 0), QSizeF(Size));
-    QLinearGradient bg(0, 0, 0, Size.height());
-    bg.setColorAt(0, SkinPalette::PanelTop);
-    bg.setColorAt(1, SkinPalette::PanelBottom);
-    p.fillRect(all, bg);
-    brushedGrain(p, all);
+    PanelArt::paintDesk(p, all, 0x7a12);
 
     plate(p, ReverbPlate);
     plate(p, ChorusPlate);

@@ -25,17 +25,6 @@ void engrave(QPainter& p, const QRectF& r, const QString& text, qreal pixelSize 
     p.drawText(r, Qt::AlignCenter, text);
 }
 
-void brushedGrain(QPainter& p, const QRectF& area)
-{
-    // Faint vertical grain, fixed seed so every paint looks the same.
-    QRandomGenerator rng(0x7a11);
-    for (int x = int(area.left()); x < int(area.right()); ++x) {
-        const int alpha = int(rng.bounded(10));
-        p.setPen(QColor(255, 255, 255, alpha));
-        p.drawLine(QPointF(x + 0.5, area.top()), QPointF(x + 0.5, area.bottom()));
-    }
-}
-
 } // namespace
 
 void paint(QPainter& p)
@@ -43,11 +32,7 @@ void paint(QPainter& p)
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRectF all(QPointF(0, 0), QSizeF(Size));
-    QLinearGradient bg(0, 0, 0, Size.height());
-    bg.setColorAt(0, SkinPalette::PanelTop);
-    bg.setColorAt(1, SkinPalette::PanelBottom);
-    p.fillRect(all, bg);
-    brushedGrain(p, all);
+    paintDesk(p, all, 0x7a11);
 
     // Title plate beside the output display.
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -82,3 +67,16 @@ void paint(QPainter& p)
 }
 
 } // namespace PanelArt
+
+void PanelArt::paintDesk(QPainter& p, const QRectF& area, quint32 grainSeed)
+{
+    QLinearGradient bg(0, area.top(), 0, area.bottom());
+    bg.setColorAt(0, SkinPalette::PanelTop);
+    bg.setColorAt(1, SkinPalette::PanelBottom);
+    p.fillRect(area, bg);
+    QRandomGenerator rng(grainSeed);
+    for (int x = int(area.left()); x < int(area.right()); ++x) {
+        p.setPen(QColor(255, 255, 255, int(rng.bounded(10))));
+        p.drawLine(QPointF(x + 0.5, area.top()), QPointF(x + 0.5, area.bottom()));
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QSize>
 
 class QPainter;
@@ -12,5 +13,10 @@ constexpr QSize Size{662, 595};
 constexpr int StripPitch = 40;
 
 void paint(QPainter& p);
+
+// The desk's graphite for any picture of the skin: the top-to-bottom
+// gradient and a faint vertical brushed grain (a fixed seed, so every paint
+// of one picture looks the same).
+void paintDesk(QPainter& p, const QRectF& area, quint32 grainSeed);
 
 } // namespace PanelArt

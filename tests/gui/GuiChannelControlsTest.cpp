@@ -1,4 +1,5 @@
 #include "GuiSession.h"
+#include "WireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +10,6 @@
 // keyboard, sending to a real JACK client: what each gesture puts on the
 // wire, byte for byte.
 namespace {
-
-using Messages = std::vector<GuiSession::Message>;
-
-GuiSession::Message cc(int channel, int controller, int value)
-{
-    return {static_cast<unsigned char>(0xB0 + channel), static_cast<unsigned char>(controller),
-            static_cast<unsigned char>(value)};
-}
-
-// "b0 63 7f" lines, for failure output.
-std::string hex(const Messages& messages)
-{
-    QString out;
-    for (const auto& m : messages) {
-        for (unsigned char b : m)
-            out += QString::asprintf("%02x ", b);
-        out += QLatin1Char('\n');
-    }
-    return out.toStdString();
-}
 
 // What arrived after the first `from` messages.
 Messages since(const Messages& all, std::size_t from)

@@ -2,6 +2,7 @@
 // enabled in its settings and a mixer file giving strip 1 its wave: a click
 // on its button puts the wave on the wire, a second click stops it.
 #include "GuiSession.h"
+#include "WireBytes.h"
 #include "MixerFileCodec.h"
 
 #include <QDeadlineTimer>
@@ -15,25 +16,6 @@
 #include <functional>
 
 namespace {
-
-using Messages = std::vector<GuiSession::Message>;
-
-GuiSession::Message cc(int channel, int controller, int value)
-{
-    return {static_cast<unsigned char>(0xB0 + channel), static_cast<unsigned char>(controller),
-            static_cast<unsigned char>(value)};
-}
-
-std::string hex(const Messages& messages)
-{
-    QString out;
-    for (const auto& m : messages) {
-        for (unsigned char b : m)
-            out += QString::asprintf("%02x ", b);
-        out += QLatin1Char('\n');
-    }
-    return out.toStdString();
-}
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
 {
