@@ -26,6 +26,9 @@ TARN_TEST_PACKAGES=(
   jackd2 fluidsynth timgm6mb-soundfont
   xvfb xdotool x11-utils
   at-spi2-core python3-pyatspi dbus
+  # Packaging: icons rendered from the SVG, the .deb's dependencies
+  # (dpkg-shlibdeps), and the validators of the desktop entry and metainfo.
+  librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 TARN_PACKAGES=("${TARN_RUN_PACKAGES[@]}")
 

@@ -5,6 +5,7 @@
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -36,7 +37,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Brisk"));
     QApplication::setApplicationVersion(CommandLine::version());
     QApplication::setApplicationDisplayName(QString::fromLatin1(TForm1::Caption));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarnovelle"));
+    // The installed desktop entry and icon (data/).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brisk.Tarnovelle"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarnovelle")));
 
     LcdFonts fonts;
     fonts.load();
