@@ -28,7 +28,11 @@ TARN_TEST_PACKAGES=(
   jackd2 fluidsynth timgm6mb-soundfont
   xvfb xdotool x11-utils
   at-spi2-core python3-pyatspi dbus
-  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
+  # The mixer file type on the desktop (the registration tests).
+  shared-mime-info xdg-utils libfile-mimeinfo-perl
+  # Packaging: icons rendered from the SVG, the .deb's dependencies
+  # (dpkg-shlibdeps), and the validators of the desktop entry and metainfo.
+  librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 TARN_PACKAGES=("${TARN_RUN_PACKAGES[@]}")
 

@@ -1,16 +1,45 @@
+#include "CommandLine.h"
 #include "ConsoleStyle.h"
 #include "FileCommands.h"
 #include "LcdFonts.h"
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+namespace {
+int answer(const CommandLine& line)
+{
+    std::FILE* out = line.action() == CommandLine::Action::Fail ? stderr : stdout;
+    std::fputs(line.text().toLocal8Bit().constData(), out);
+    return line.exitCode();
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Read before anything needs a display.
+    const CommandLine line(argumentsOf(argc, argv));
+    if (line.action() != CommandLine::Action::Run)
+        return answer(line);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovelle"));
     QApplication::setOrganizationName(QStringLiteral("Brisk"));
+    QApplication::setApplicationVersion(CommandLine::version());
     QApplication::setApplicationDisplayName(QString::fromLatin1(TForm1::Caption));
+    // The installed desktop entry and icon (data/).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brisk.Tarnovelle"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarnovelle")));
 
     LcdFonts fonts;
     fonts.load();
@@ -22,9 +51,9 @@ int main(int argc, char** argv)
     form.FormCreate();
     form.show();
     // `zpktarn FILE` opens FILE as Open does, for the command line and the
-    // file type's association.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        form.files()->openPath(args.at(1));
+    // file type's association; a file that cannot be read shows its error
+    // over the console, which keeps its state.
+    if (!line.mixerFile().isEmpty())
+        form.files()->openPath(line.mixerFile());
     return QApplication::exec();
 }

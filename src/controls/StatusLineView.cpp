@@ -21,6 +21,10 @@ StatusLineView::StatusLineView(StatusLine& status, QWidget* parent) : QLabel(par
 
 void StatusLineView::showText()
 {
+    // Once the window shows, the line keeps the place it was given: a new
+    // text then repaints the line alone instead of laying out the window.
+    if (isVisible() && minimumSize() != maximumSize())
+        setFixedSize(size());
     setText(m_status.text());
     if (QAccessible::isActive()) {
         // The label's name is its text; say that it changed, and that the

@@ -41,46 +41,67 @@ void paintGlass(QPainter& p, const QRectF& r)
     p.restore();
 }
 
-void paintText(QPainter& p, const QRectF& r, const QString& text, Face face)
+TextLayout layoutFor(const QRectF& r, Face face)
 {
     // Numbers get three digit cells (0..127 and "---"); text as many as fit.
     qreal pixel = face == Face::Numeric ? r.height() - 6 : r.height() - 5;
-    QFont font = face == Face::Numeric ? LcdFonts::numeric(pixel) : LcdFonts::text(pixel);
+    TextLayout l;
+    l.font = face == Face::Numeric ? LcdFonts::numeric(pixel) : LcdFonts::text(pixel);
     if (face == Face::Numeric) {
-        const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('8'));
+        const qreal advance = QFontMetricsF(l.font).horizontalAdvance(QLatin1Char('8'));
         const qreal fit = (r.width() - 5) / 3.0;
         if (advance > fit) {
             pixel = qMax<qreal>(6, pixel * fit / advance);
-            font = LcdFonts::numeric(pixel);
+            l.font = LcdFonts::numeric(pixel);
         }
     }
-    const QFontMetricsF fm(font);
+    const QFontMetricsF fm(l.font);
     const QChar ghostChar = face == Face::Numeric ? QLatin1Char('8') : QLatin1Char('~');
     const QRectF inner = r.adjusted(2, 0, -2, 0);
     const qreal cell = qMax<qreal>(1.0, fm.horizontalAdvance(ghostChar));
-    const int cells = qMax(1, int(inner.width() / cell));
+    l.cells = qMax(1, int(inner.width() / cell));
+    l.baseline = r.center().y() + (fm.ascent() - fm.descent()) / 2.0;
+    l.right = inner.right();
+    l.ghost = QString(l.cells, ghostChar);
+    l.ghostWidth = fm.horizontalAdvance(l.ghost);
+    return l;
+}
 
+void paintGhosts(QPainter& p, const TextLayout& l)
+{
     p.save();
-    p.setFont(font);
+    p.setFont(l.font);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const qreal baseline = r.center().y() + (fm.ascent() - fm.descent()) / 2.0;
-    const qreal right = inner.right();
     p.setPen(SkinPalette::LcdGhost);
-    const QString ghost(cells, ghostChar);
-    p.drawText(QPointF(right - fm.horizontalAdvance(ghost), baseline), ghost);
+    p.drawText(QPointF(l.right - l.ghostWidth, l.baseline), l.ghost);
+    p.restore();
+}
 
-    // Numbers stand right-aligned like a meter; text reads from the left.
+void paintLit(QPainter& p, const TextLayout& l, const QString& text, Face face)
+{
+    p.save();
+    p.setFont(l.font);
+    p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(SkinPalette::LcdLit);
+    // Numbers stand right-aligned like a meter; text reads from the left.
     if (face == Face::Numeric) {
-        const QString lit = text.right(cells);
-        p.drawText(QPointF(right - fm.horizontalAdvance(lit), baseline), lit);
+        const QString lit = text.right(l.cells);
+        p.drawText(QPointF(l.right - QFontMetricsF(l.font).horizontalAdvance(lit), l.baseline),
+                   lit);
     } else {
         // A space is narrow in the segment faces; '!' is their blank cell.
         const QString lit =
-            firstCells(text, cells).toUpper().replace(QLatin1Char(' '), QLatin1Char('!'));
-        p.drawText(QPointF(right - fm.horizontalAdvance(ghost), baseline), lit);
+            firstCells(text, l.cells).toUpper().replace(QLatin1Char(' '), QLatin1Char('!'));
+        p.drawText(QPointF(l.right - l.ghostWidth, l.baseline), lit);
     }
     p.restore();
+}
+
+void paintText(QPainter& p, const QRectF& r, const QString& text, Face face)
+{
+    const TextLayout l = layoutFor(r, face);
+    paintGhosts(p, l);
+    paintLit(p, l, text, face);
 }
 
 } // namespace LcdArt

@@ -1,6 +1,6 @@
 #include "TQXEdit.h"
 
-#include "LcdArt.h"
+#include "ArtCanvas.h"
 #include "WidgetAccessibility.h"
 
 #include <QAccessible>
@@ -26,10 +26,38 @@ void TQXEdit::setString_(const QString& text)
     }
 }
 
+LcdArt::Face TQXEdit::artFace() const
+{
+    return m_face == Face::Numeric ? LcdArt::Face::Numeric : LcdArt::Face::Text;
+}
+
+void TQXEdit::resizeEvent(QResizeEvent* event)
+{
+    m_layout.reset();
+    m_glass = SkinPicture();
+    QWidget::resizeEvent(event);
+}
+
 void TQXEdit::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
     const QRectF r = rect();
-    LcdArt::paintGlass(p, r);
-    LcdArt::paintText(p, r, m_text, m_face == Face::Numeric ? LcdArt::Face::Numeric : LcdArt::Face::Text);
+    if (!m_layout)
+        m_layout = LcdArt::layoutFor(r, artFace());
+    if (m_glass.isNull()) {
+        const LcdArt::TextLayout layout = *m_layout;
+        m_glass = SkinPicture(
+            [r, layout](qreal dpr) {
+                QImage image = artCanvas(r.size().toSize(), dpr);
+                QPainter p(&image);
+                LcdArt::paintGlass(p, r);
+                LcdArt::paintGhosts(p, layout);
+                return image;
+            },
+            devicePixelRatioF());
+    }
+    m_glass.matchRatio(devicePixelRatioF());
+
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), m_glass.image());
+    LcdArt::paintLit(p, *m_layout, m_text, artFace());
 }

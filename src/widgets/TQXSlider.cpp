@@ -1,20 +1,36 @@
 #include "TQXSlider.h"
 
+#include "ArtCanvas.h"
 #include "FaderArt.h"
 #include "FaderGeometry.h"
 #include "WidgetAccessibility.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 constexpr int ThumbWidth = 27;
 constexpr int ThumbHeight = 16;
+// The cap's drop shadow reaches below it.
+constexpr int ThumbPictureHeight = ThumbHeight + 2;
 constexpr int Margin = 4;
 
 FaderGeometry geometryFor(const QWidget* w)
 {
     return FaderGeometry(w->height(), ThumbHeight, Margin);
+}
+
+SkinPicture thumbPicture(bool active, qreal ratio)
+{
+    return SkinPicture(
+        [active](qreal dpr) {
+            QImage image = artCanvas(QSize(ThumbWidth, ThumbPictureHeight), dpr);
+            QPainter p(&image);
+            FaderArt::paintThumb(p, QRectF(0, 0, ThumbWidth, ThumbHeight), active);
+            return image;
+        },
+        ratio);
 }
 } // namespace
 
@@ -69,6 +85,63 @@ QRectF TQXSlider::thumbRect() const
 {
     const double cy = geometryFor(this).centreY(value(), minimum(), maximum());
     return QRectF((width() - ThumbWidth) / 2.0, cy - ThumbHeight / 2.0, ThumbWidth, ThumbHeight);
+}
+
+QPointF TQXSlider::thumbOrigin() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QRectF r = thumbRect();
+    return QPointF(r.left(), std::round(r.top() * ratio) / ratio);
+}
+
+QRect TQXSlider::thumbArea() const
+{
+    return QRectF(thumbOrigin(), QSizeF(ThumbWidth, ThumbPictureHeight)).toAlignedRect();
+}
+
+void TQXSlider::sliderChange(SliderChange change)
+{
+    if (change == SliderValueChange) {
+        // Only the cap moved: its old place and its new one.
+        update(m_paintedThumb.united(thumbArea()));
+        return;
+    }
+    if (change == SliderRangeChange)
+        m_slot = SkinPicture();
+    QAbstractSlider::sliderChange(change);
+}
+
+void TQXSlider::resizeEvent(QResizeEvent* event)
+{
+    m_slot = SkinPicture();
+    QAbstractSlider::resizeEvent(event);
+}
+
+void TQXSlider::matchScreen()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_slot.isNull()) {
+        const QSize size = this->size();
+        const FaderGeometry g = geometryFor(this);
+        const int low = minimum();
+        const int high = maximum();
+        m_slot = SkinPicture(
+            [size, g, low, high](qreal dpr) {
+                QImage image = artCanvas(size, dpr);
+                QPainter p(&image);
+                FaderArt::paintSlot(p, QRectF(QPointF(0, 0), size), g.travelTop(), g.travelBottom(),
+                                    low, high);
+                return image;
+            },
+            ratio);
+    }
+    m_slot.matchRatio(ratio);
+    if (m_thumb.isNull()) {
+        m_thumb = thumbPicture(false, ratio);
+        m_heldThumb = thumbPicture(true, ratio);
+    }
+    m_thumb.matchRatio(ratio);
+    m_heldThumb.matchRatio(ratio);
 }
 
 void TQXSlider::setFromPointer(double y)
@@ -130,8 +203,10 @@ void TQXSlider::focusOutEvent(QFocusEvent* e)
 
 void TQXSlider::paintEvent(QPaintEvent*)
 {
+    matchScreen();
     QPainter p(this);
-    const FaderGeometry g = geometryFor(this);
-    FaderArt::paintSlot(p, rect(), g.travelTop(), g.travelBottom(), minimum(), maximum());
-    FaderArt::paintThumb(p, thumbRect(), m_dragging || hasFocus());
+    p.drawImage(QPointF(0, 0), m_slot.image());
+    m_paintedThumb = thumbArea();
+    const SkinPicture& thumb = m_dragging || hasFocus() ? m_heldThumb : m_thumb;
+    p.drawImage(thumbOrigin(), thumb.image());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinPicture.h"
+
 #include <QAbstractSlider>
 
 // Vertical channel fader (31 x 176). A user's drag reports OnValueChanging
@@ -26,6 +28,8 @@ signals:
     void OnValueChanged(TQXSlider* sender, int newValue);
 
 protected:
+    void sliderChange(SliderChange change) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -37,7 +41,20 @@ private:
     void reportValue(int value);
     void setFromPointer(double y);
     QRectF thumbRect() const;
+    // Where the cap's picture is drawn (on whole device pixels), and the
+    // logical pixels it covers, shadow included.
+    QPointF thumbOrigin() const;
+    QRect thumbArea() const;
+    void matchScreen();
 
+    // The slot and the two caps (idle, held) are rendered once per size,
+    // range and pixel ratio; a move only draws the cap again.
+    SkinPicture m_slot;
+    SkinPicture m_thumb;
+    SkinPicture m_heldThumb;
+    // Where the cap was last painted: a move repaints only there and where
+    // the cap goes.
+    QRect m_paintedThumb;
     bool m_programmatic = false;
     bool m_dragging = false;
     double m_grabOffset = 0;

@@ -160,6 +160,11 @@ bool GuiSession::findWindow()
     return true;
 }
 
+qint64 GuiSession::programPid() const
+{
+    return m_app ? m_app->pid() : 0;
+}
+
 QPoint GuiSession::toWindow(const QPoint& p) const
 {
     return p + QPoint(0, m_menuHeight);

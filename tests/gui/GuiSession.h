@@ -87,10 +87,18 @@ public:
     // Runs the AT-SPI driver script with these commands; its output.
     QString accessible(const QStringList& commands, bool* ok = nullptr);
 
+    // For benchmarks that drive the pointer themselves or start other
+    // programs on the same X server.
+    QString display() const { return m_display; }
+    // The private session bus (accessibility sessions only).
+    QString bus() const { return m_bus; }
+    QString windowId() const { return m_window; }
+    qint64 programPid() const;
+    QPoint toWindow(const QPoint& panelPoint) const;
+
 private:
     bool xdo(const QStringList& arguments);
     bool findWindow();
-    QPoint toWindow(const QPoint& panelPoint) const;
 
     QTemporaryDir m_config;
     QString m_display;

@@ -90,6 +90,13 @@ std::vector<JackMidiRecorder::Message> JackMidiRecorder::messages()
     return m_messages;
 }
 
+std::size_t JackMidiRecorder::count()
+{
+    drain();
+    std::lock_guard lock(m_mutex);
+    return m_messages.size();
+}
+
 std::vector<JackMidiRecorder::Message> JackMidiRecorder::waitForMessages(std::size_t count, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);

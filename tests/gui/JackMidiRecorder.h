@@ -34,6 +34,8 @@ public:
 
     // Everything received so far, in order.
     std::vector<Message> messages();
+    // How many messages have been received so far (no copy).
+    std::size_t count();
     // Waits until at least `count` messages have come, or the time is up.
     std::vector<Message> waitForMessages(std::size_t count, int timeoutMs = 30000);
     // Waits until nothing new has come for `quietMs`.

@@ -86,7 +86,8 @@ bool JackServer::start(int timeoutMs)
 
 bool JackServer::startUnder(int timeoutMs)
 {
-    QStringList arguments{QStringLiteral("--no-realtime")};
+    QStringList arguments{m_options.realtime ? QStringLiteral("--realtime")
+                                             : QStringLiteral("--no-realtime")};
     if (m_options.synchronous)
         arguments << QStringLiteral("--sync");
     arguments << QStringLiteral("-n") << m_name << QStringLiteral("-d") << QStringLiteral("dummy")

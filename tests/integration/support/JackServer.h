@@ -41,6 +41,9 @@ public:
         // default mode a client that runs late on a loaded machine misses
         // its cycle, and the MIDI events of that cycle are lost.
         bool synchronous = true;
+        // Real-time scheduling for the server and its clients' process
+        // threads, where the machine allows it (benchmarks of latency).
+        bool realtime = false;
     };
 
     JackServer();
