@@ -4,6 +4,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <initializer_list>
+
 namespace {
 
 QSpinBox* dataByteSpin(QWidget* parent, int value, const QString& name)
@@ -68,6 +70,15 @@ TOscBox::TOscBox(QWidget* owner, int strip, const OscSettings& settings,
     connect(SpinEdit1, &QSpinBox::editingFinished, this, &TOscBox::SpinEdit1Exit);
     connect(SpinEdit2, &QSpinBox::editingFinished, this, &TOscBox::SpinEdit2Exit);
     connect(SpinEdit3, &QSpinBox::editingFinished, this, &TOscBox::SpinEdit3Exit);
+}
+
+TOscBox::~TOscBox()
+{
+    // QDialog's destructor hides the box, and the focus leaving a spin edit
+    // then would reach this half-destroyed box. Being destroyed applies
+    // nothing; only a close does.
+    for (QWidget* edit : std::initializer_list<QWidget*>{TrackBar1, SpinEdit1, SpinEdit2, SpinEdit3})
+        edit->disconnect(this);
 }
 
 OscSettings TOscBox::shown() const

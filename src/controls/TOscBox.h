@@ -25,6 +25,7 @@ public:
 
     TOscBox(QWidget* owner, int strip, const OscSettings& settings,
             std::function<void(const OscSettings&)> apply);
+    ~TOscBox() override;
 
     // Where the box opens for a strip: below its oscillator button, measured
     // from the main window's frame.

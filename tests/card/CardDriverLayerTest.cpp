@@ -152,13 +152,22 @@ TEST(CardDriverHost, ClosedHandleReachesNoDriver)
 
 TEST(CardDriverHost, ReplacingADriverClosesTheOldOne)
 {
+    // The replaced driver is destroyed; it reports its closes on the way out.
+    struct WatchedCard : EmulatedCardDriver
+    {
+        int* closesAtEnd = nullptr;
+        ~WatchedCard() override { *closesAtEnd = closeCount(); }
+    };
+    int closesAtEnd = -1;
+    auto watched = std::make_unique<WatchedCard>();
+    watched->closesAtEnd = &closesAtEnd;
+
     CardDriverHost host;
-    auto& old = static_cast<EmulatedCardDriver&>(
-        host.install(CardDriverName, std::make_unique<EmulatedCardDriver>()));
+    host.install(CardDriverName, std::move(watched));
     const DriverHandle handle = host.OpenDriver(CardDriverName);
     host.install(CardDriverName, std::make_unique<NullCardDriver>());
 
-    EXPECT_EQ(old.closeCount(), 1);
+    EXPECT_EQ(closesAtEnd, 1);
     EXPECT_EQ(host.SendDriverMessage(handle, 0x42BF, 1, 0), 0);
     EXPECT_EQ(host.openCount(), 0);
 }
