@@ -71,8 +71,8 @@ TEST_F(MidiPortsTest, APortThatGoesAndComesBackIsToldInTheStatusLine)
     // Moves while it is away are not reported as sent.
     TQXSlider* fader = m_form->faders()->fader(2);
     fader->setValue(90);
-    EXPECT_EQ(statusText(),
-              "Channel: 3 Controller(7): 90  [MIDI not sent: MIDI output Test Synth has gone]");
+    EXPECT_EQ(statusText(), "Channel: 3 Controller(7): 90  [MIDI not sent: MIDI "
+                            "output Test Synth has gone]");
     EXPECT_TRUE(sent().empty());
 
     m_midi->restorePort("MIDI output Test Synth is back");

@@ -392,10 +392,15 @@ bool RtMidiEndpoint::watchJack()
     }
     if (m_graceUntil && std::chrono::steady_clock::now() < *m_graceUntil)
         return true;
-    m_graceUntil.reset();
-    const std::string text = "Cannot connect to " + m_targetName + ": its client is not active";
-    m_hooks.closeGate(text);
-    tellLost(text);
+    // A port of that name refuses: its client is starting, or on its way
+    // out. Only a port that never connected is told as refusing; one that
+    // has gone stays gone until it connects.
+    if (m_graceUntil) {
+        m_graceUntil.reset();
+        const std::string text = "Cannot connect to " + m_targetName + ": its client is not active";
+        m_hooks.closeGate(text);
+        tellLost(text);
+    }
     return false;
 }
 
