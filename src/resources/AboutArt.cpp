@@ -1,27 +1,14 @@
 #include "AboutArt.h"
 
 #include "LcdArt.h"
+#include "PanelArt.h"
 #include "SkinPalette.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace AboutArt {
 
 namespace {
-void paintGrain(QPainter& p, const QRectF& r)
-{
-    // A faint vertical brushing: thin lines of slowly varying strength, the
-    // same on every run.
-    unsigned seed = 0x2f6b1d;
-    for (int x = int(r.left()); x < int(r.right()); ++x) {
-        seed = seed * 1103515245u + 12345u;
-        const int strength = int((seed >> 16) % 9);
-        p.setPen(QColor(255, 255, 255, strength));
-        p.drawLine(QPointF(x + 0.5, r.top()), QPointF(x + 0.5, r.bottom()));
-    }
-}
-
 void paintMark(QPainter& p, QPointF at)
 {
     // Three little faders, as on the splash.
@@ -42,12 +29,8 @@ void paint(QPainter& p)
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(QPointF(0, 0), QSizeF(Size));
-    QLinearGradient bg(0, 0, 0, r.height());
-    bg.setColorAt(0, SkinPalette::PanelTop);
-    bg.setColorAt(1, SkinPalette::PanelBottom);
-    p.fillRect(r, bg);
     p.setRenderHint(QPainter::Antialiasing, false);
-    paintGrain(p, r);
+    PanelArt::paintDesk(p, r, 0x2f6b1d);
     p.setRenderHint(QPainter::Antialiasing);
 
     // A raised plate: dark groove outside, highlight on the upper left edge.
