@@ -82,6 +82,20 @@ TEST(JackQueueBudgetDrainTest, DrainedOnceTheLastWriteIsOut)
     EXPECT_TRUE(budget.drained(20 * Period, Period));
 }
 
+TEST(JackQueueBudgetDrainTest, SteadyTrafficNeverFillsIt)
+{
+    // A full console refresh (161 messages) in every cycle: what left the
+    // ring three cycles ago stops counting, whatever comes after it.
+    JackQueueBudget budget;
+    for (std::uint32_t cycle = 0; cycle < 1000; ++cycle) {
+        for (int n = 0; n < 161; ++n) {
+            ASSERT_TRUE(budget.reserveQuick(3) || budget.reserve(cycle * Period, Period, 3))
+                << "cycle " << cycle << ", message " << n;
+        }
+        ASSERT_LE(budget.pending(cycle * Period, Period), 4u * 161 * 7);
+    }
+}
+
 TEST(JackQueueBudgetDrainTest, QuickWritesAreBoundedByTheNextReading)
 {
     JackQueueBudget budget;

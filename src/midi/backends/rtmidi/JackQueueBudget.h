@@ -8,10 +8,11 @@
 // callback empties completely in every cycle, and a send that finds the ring
 // full spins until there is room, which is never if the server has stalled.
 // The budget counts the bytes written, in batches bounded by a JACK frame
-// time read after their last write; a batch is surely out of the ring once
-// the frame time has moved on by SafeCycles periods from its bound. A send
-// that would not fit is refused instead of made. The frame time is read
-// every QuickRun messages or when room runs short, not at every message.
+// time read after their last write (one batch per cycle that had writes); a
+// batch is surely out of the ring once the frame time has moved on by
+// SafeCycles periods from its bound. A send that would not fit is refused
+// instead of made. The frame time is read every QuickRun messages or when
+// room runs short, not at every message.
 // Used by one thread; no allocation.
 class JackQueueBudget
 {
@@ -25,6 +26,8 @@ public:
     static constexpr std::uint32_t SafeCycles = 3;
     // Messages counted between two readings of the frame time.
     static constexpr int QuickRun = 16;
+    // Batches kept apart; beyond that the oldest two merge.
+    static constexpr std::size_t Batches = 8;
 
     explicit JackQueueBudget(std::size_t capacity = RtMidiQueueBytes) : m_capacity(capacity) {}
 
@@ -33,7 +36,7 @@ public:
     bool reserveQuick(std::size_t size) noexcept
     {
         const std::size_t needed = size + MessageOverhead;
-        if (++m_quick >= QuickRun || m_open + m_newest.bytes + m_older.bytes + needed > m_capacity)
+        if (++m_quick >= QuickRun || m_open + m_counted + needed > m_capacity)
             return false;
         m_open += needed;
         return true;
@@ -58,14 +61,20 @@ private:
     // Bounds the bytes counted since the last reading by `frameTime` and
     // forgets the batches that are out of the ring by then.
     void look(std::uint32_t frameTime, std::uint32_t periodFrames) noexcept;
+    // Counts `bytes` written before a reading at `frameTime`.
+    void add(std::size_t bytes, std::uint32_t frameTime) noexcept;
+    Batch& batch(std::size_t i) noexcept { return m_batches[(m_first + i) % Batches]; }
 
     std::size_t m_capacity;
     // Counted since the frame time was last read.
     std::size_t m_open = 0;
     int m_quick = 0;
-    // The newest batch and everything older (merging keeps the later bound,
-    // which only makes the count more cautious). Frame times wrap after 2^32
-    // frames; the differences used here are modular and stay small.
-    Batch m_newest;
-    Batch m_older;
+    // The batches, oldest first, one per reading that found something new
+    // (merging keeps the later bound, which only makes the count more
+    // cautious), and their total. Frame times wrap after 2^32 frames; the
+    // differences used here are modular and stay small.
+    Batch m_batches[Batches];
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
+    std::size_t m_counted = 0;
 };
