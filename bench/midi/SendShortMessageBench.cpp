@@ -65,6 +65,13 @@ struct Sides
         output.SendShortMessage(static_cast<std::uint8_t>(0xB0 | (i & 15)), 7,
                                 static_cast<std::uint8_t>(i & 0x7F));
     }
+    // Until the queue is empty: a busy machine runs JACK's cycles late, and
+    // a batch into a queue still full would be refused.
+    void drain()
+    {
+        for (int attempt = 0; attempt < 100 && !jack.drain(); ++attempt) {
+        }
+    }
 };
 
 template <typename Send> void batches(benchmark::State& state, Sides& sides, Send send)
@@ -73,7 +80,7 @@ template <typename Send> void batches(benchmark::State& state, Sides& sides, Sen
         for (int i = 0; i < Batch; ++i)
             send(i);
         state.PauseTiming();
-        sides.jack.drain();
+        sides.drain();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Batch);
@@ -108,7 +115,7 @@ void interleaved(benchmark::State& state, Sides& sides)
                 bare = timedBatch([&](int i) { sides.sendBare(i); });
             else
                 output = timedBatch([&](int i) { sides.sendOutput(i); });
-            sides.jack.drain();
+            sides.drain();
         }
         bareBatches.push_back(bare);
         outputBatches.push_back(output);

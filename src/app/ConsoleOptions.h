@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiBackend.h"
+#include "MidiInputBackend.h"
 
 #include <QString>
 
@@ -15,6 +16,8 @@ struct ConsoleOptions
 {
     // Null: chosen from the "midiApi" setting and TARNOVELLE_MIDI_API.
     std::unique_ptr<MidiBackend> backend;
+    // The input beside an injected backend; null: no input ports.
+    std::unique_ptr<MidiInputBackend> inputBackend;
     // Empty: the per-user settings store.
     QString settingsFile;
     // Show the splash and wait for its timer before the start-up work.

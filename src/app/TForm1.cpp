@@ -9,6 +9,7 @@
 #include "FileTypeRegistration.h"
 #include "GroupSection.h"
 #include "HelpCommands.h"
+#include "InputPortPolicy.h"
 #include "KnobSection.h"
 #include "LcdFonts.h"
 #include "MainMenu.h"
@@ -25,11 +26,13 @@
 #include "StripNameSection.h"
 #include "TFXSettingsBox.h"
 #include "TLoadBox.h"
+#include "TMidiInput.h"
 #include "TMidiOutput.h"
 #include "TQXEdit.h"
 #include "TSettingsBox.h"
 #include "TSysInfoBox.h"
 #include "TThreadTimer.h"
+#include "backends/null/NullMidiInputBackend.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -43,11 +46,14 @@
 #include <QTimer>
 
 namespace {
-std::unique_ptr<MidiBackend> takeBackend(ConsoleOptions& options, const ConsoleSettings& settings)
+MidiBackends takeBackends(ConsoleOptions& options, const ConsoleSettings& settings)
 {
-    if (options.backend)
-        return std::move(options.backend);
-    return createMidiBackend(settings.midiApi());
+    if (!options.backend)
+        return createMidiBackends(settings.midiApi());
+    MidiBackends backends{std::move(options.backend), std::move(options.inputBackend)};
+    if (!backends.input)
+        backends.input = std::make_unique<NullMidiInputBackend>("No MIDI input port");
+    return backends;
 }
 
 // The menu commands that reset and / or refresh one aspect and say so.
@@ -82,10 +88,22 @@ TForm1::TForm1(ConsoleOptions options)
                    Qt::CustomizeWindowHint);
     move(200, 20);
 
-    MidiOutput1 = new TMidiOutput(takeBackend(m_options, m_settings), this);
+    MidiBackends backends = takeBackends(m_options, m_settings);
+    MidiOutput1 = new TMidiOutput(std::move(backends.output), this);
+    MidiInput1 = new TMidiInput(std::move(backends.input), this);
     m_sink = std::make_unique<MidiOutputSink>(*MidiOutput1);
     m_mixer = std::make_unique<Mixer>(*m_sink);
     m_ports = std::make_unique<OutputPortPolicy>(*MidiOutput1, m_mixer->status());
+    m_inputPorts = std::make_unique<InputPortPolicy>(*MidiInput1);
+    // Nothing reads the input yet: what arrives is dropped, so the queue
+    // never fills.
+    connect(MidiInput1, &TMidiInput::OnMidiInput, this, [](TMidiInput* in) {
+        QueuedMidiEvent event;
+        while (in->takeEvent(event)) {
+        }
+    });
+    connect(MidiOutput1, &TMidiOutput::portLost, this, &TForm1::showPortNews);
+    connect(MidiOutput1, &TMidiOutput::portRestored, this, &TForm1::showPortNews);
     m_sysEx = std::make_unique<MidiSysExSink>(*MidiOutput1, m_mixer->status());
     m_card = std::make_unique<CardDriverHost>();
     m_card->install(CardDriverName,
@@ -291,6 +309,7 @@ void TForm1::startupWork()
                                 "other Applications, you should change it."));
         };
 
+    m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
     selectRememberedOutput();
     OpenDevs();
     setEnabled(true);
@@ -314,6 +333,7 @@ void TForm1::Settings1Click()
     CloseDevs();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QStringList outputs = m_ports->ports();
+    const QStringList inputs = m_inputPorts->ports();
     QApplication::restoreOverrideCursor();
 
     // A remembered port that is not listed now shows no selection, and OK
@@ -321,18 +341,23 @@ void TForm1::Settings1Click()
     TSettingsBox::Choices current;
     current.SelectedMidiOutput = PortChoice::find(outputs, SelectedMidiOutput, SelectedMidiOutputName);
     current.selectedMidiOutputName = SelectedMidiOutputName;
-    current.SelectedMidiInput = SelectedMidiInput;
+    current.SelectedMidiInput = PortChoice::find(inputs, SelectedMidiInput, SelectedMidiInputName);
     current.selectedMidiInputName = SelectedMidiInputName;
     current.enableOscillators = m_enableOscillators;
     current.cardDriver = m_cardDriver;
-    TSettingsBox box({}, outputs, current, [this](bool reg) { return RegisterFiletype(reg); }, this);
-    box.disableInput(QStringLiteral("MIDI input ports are not listed: the console reads no MIDI input yet"));
+    TSettingsBox box(inputs, outputs, current, [this](bool reg) { return RegisterFiletype(reg); }, this);
+    if (inputs.isEmpty())
+        box.disableInput(QStringLiteral("No MIDI input port"));
 
     if (box.exec() == QDialog::Accepted) {
         const TSettingsBox::Choices chosen = box.chosen();
         if (chosen.SelectedMidiOutput >= 0) {
             SelectedMidiOutput = chosen.SelectedMidiOutput;
             SelectedMidiOutputName = chosen.selectedMidiOutputName;
+        }
+        if (!inputs.isEmpty() && chosen.SelectedMidiInput >= 0) {
+            SelectedMidiInput = chosen.SelectedMidiInput;
+            SelectedMidiInputName = chosen.selectedMidiInputName;
         }
         m_enableOscillators = chosen.enableOscillators;
         m_cardDriver = chosen.cardDriver;
@@ -350,6 +375,7 @@ void TForm1::Settings1Click()
         const OutputPortPolicy::Display selected = m_ports->select(inUse, inUseName);
         showPort(selected.text, selected.toolTip);
     }
+    m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
     OpenDevs();
 }
 
@@ -361,6 +387,12 @@ QString TForm1::RegisterFiletype(bool Register)
     return Register ? registration.registerType() : registration.unregisterType();
 }
 
+void TForm1::showPortNews(const QString& text)
+{
+    // The output port went away or is back.
+    status().show(text);
+}
+
 void TForm1::showPort(const QString& text, const QString& toolTip)
 {
     MidiOutText->setString_(text);
@@ -369,7 +401,7 @@ void TForm1::showPort(const QString& text, const QString& toolTip)
 
 void TForm1::OpenDevs()
 {
-    // The input port joins here once MIDI input exists.
+    m_inputPorts->open();
     const OutputPortPolicy::Display current{MidiOutText->String_(), MidiOutText->toolTip()};
     const OutputPortPolicy::Display opened = m_ports->open(current);
     showPort(opened.text, opened.toolTip);
@@ -377,6 +409,7 @@ void TForm1::OpenDevs()
 
 void TForm1::CloseDevs()
 {
+    m_inputPorts->close();
     m_ports->close();
 }
 

@@ -14,6 +14,7 @@ class ConsolePanel;
 class FaderSection;
 class FileCommands;
 class GroupSection;
+class InputPortPolicy;
 class KnobSection;
 class MainMenu;
 class MidiOutputSink;
@@ -26,6 +27,7 @@ class PanMuteSoloSection;
 class StatusLine;
 class StripNameSection;
 class TFXSettingsBox;
+class TMidiInput;
 class TMidiOutput;
 class TQXEdit;
 class TThreadTimer;
@@ -73,6 +75,7 @@ public:
     Mixer& mixer() { return *m_mixer; }
     StatusLine& status();
     TMidiOutput* MidiOutput1 = nullptr;
+    TMidiInput* MidiInput1 = nullptr;
     MainMenu* menu() const { return m_menu; }
     FaderSection* faders() const { return m_faders; }
     GroupSection* groups() const { return m_groups; }
@@ -107,6 +110,7 @@ private:
     void wireMenu();
     void showPort(const QString& text, const QString& toolTip);
     void selectRememberedOutput();
+    void showPortNews(const QString& text);
     void warn(const QString& caption, const QString& text);
     void setStayOnTop(bool on);
     void followOscillators(int strip, MixerAspect aspect);
@@ -117,6 +121,7 @@ private:
     std::unique_ptr<MidiOutputSink> m_sink;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OutputPortPolicy> m_ports;
+    std::unique_ptr<InputPortPolicy> m_inputPorts;
     // The card's driver ("zpkaudio.drv"), chosen by the cardDriver setting.
     std::unique_ptr<MidiSysExSink> m_sysEx;
     std::unique_ptr<CardDriverHost> m_card;

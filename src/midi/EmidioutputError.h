@@ -1,24 +1,10 @@
 #pragma once
 
+#include "MidiErrorCode.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-// Values of TMidiOutput::Error(): 0 after a successful call, one of the
-// others after a failure.
-namespace MidiErrorCode {
-inline constexpr std::uint16_t NoError = 0;
-// The MIDI stack reported a failure; the text is its own.
-inline constexpr std::uint16_t StackError = 1;
-// No port with that index or name.
-inline constexpr std::uint16_t BadDeviceId = 2;
-// The port was open where a closed one is needed.
-inline constexpr std::uint16_t DeviceOpen = 4;
-// A send on a closed port.
-inline constexpr std::uint16_t NotOpen = 5;
-// A message that is not well-formed MIDI; nothing was sent.
-inline constexpr std::uint16_t InvalidMessage = 11;
-} // namespace MidiErrorCode
 
 // Raised by TMidiOutput; the message is the MIDI stack's error text or one of
 // the component's own texts.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MidiPortEvent.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -14,7 +16,7 @@ public:
 
 // The small interface TMidiOutput drives. One implementation per MIDI stack
 // (RtMidi on the ALSA sequencer or on JACK) and an in-memory recorder for
-// unit tests.
+// unit tests. Only the GUI thread calls it.
 class MidiBackend
 {
 public:
@@ -32,7 +34,10 @@ public:
     // Closes the port after delivering what was already sent.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Sends one complete message; throws MidiBackendError on failure.
-    // Must not allocate for short messages.
+    // Sends one complete message; throws MidiBackendError on failure, also
+    // while the open port is away. Must not allocate for short messages,
+    // and must not wait for the stack.
     virtual void send(const unsigned char* bytes, std::size_t size) = 0;
+    // Told when the open port goes away and comes back; null for nobody.
+    virtual void setPortListener(MidiPortListener listener) { (void)listener; }
 };

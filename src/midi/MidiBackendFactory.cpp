@@ -2,27 +2,44 @@
 
 #include "MidiLog.h"
 #include "backends/null/NullMidiBackend.h"
+#include "backends/null/NullMidiInputBackend.h"
 #include "backends/rtmidi/RtMidiBackend.h"
+#include "backends/rtmidi/RtMidiInputBackend.h"
+#include "backends/rtmidi/RtMidiStack.h"
 
 #include <QByteArray>
 
 namespace {
 
-std::unique_ptr<MidiBackend> tryRtMidi(RtMidi::Api api, std::string& whyNot)
+MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
 {
+    MidiBackends backends;
     try {
-        return std::make_unique<RtMidiBackend>(api);
+        auto stack = std::make_shared<RtMidiStack>(api);
+        backends.output = std::make_unique<RtMidiBackend>(stack);
+        if (withInput) {
+            try {
+                backends.input = std::make_unique<RtMidiInputBackend>(stack);
+            } catch (const std::exception& e) {
+                backends.input = std::make_unique<NullMidiInputBackend>(e.what());
+            }
+        }
     } catch (const std::exception& e) {
         whyNot = e.what();
         qCDebug(lcMidi) << "MIDI stack" << RtMidi::getApiDisplayName(api).c_str()
                         << "unavailable:" << e.what();
-        return nullptr;
+        return {};
     }
+    return backends;
 }
 
-} // namespace
+MidiBackends noStack(const std::string& whyNot)
+{
+    return {std::make_unique<NullMidiBackend>(whyNot),
+            std::make_unique<NullMidiInputBackend>(whyNot)};
+}
 
-std::unique_ptr<MidiBackend> createMidiBackend(const QString& apiSetting)
+MidiBackends create(const QString& apiSetting, bool withInput)
 {
     QString choice = apiSetting;
     const QByteArray override = qgetenv("TARNOVELLE_MIDI_API");
@@ -32,15 +49,29 @@ std::unique_ptr<MidiBackend> createMidiBackend(const QString& apiSetting)
 
     std::string whyNot;
     if (choice == QLatin1String("alsa")) {
-        if (auto backend = tryRtMidi(RtMidi::LINUX_ALSA, whyNot))
-            return backend;
-        return std::make_unique<NullMidiBackend>(whyNot);
+        if (MidiBackends backends = tryRtMidi(RtMidi::LINUX_ALSA, withInput, whyNot);
+            backends.output)
+            return backends;
+        return noStack(whyNot);
     }
     if (choice != QLatin1String("jack")) {
-        if (auto backend = tryRtMidi(RtMidi::LINUX_ALSA, whyNot))
-            return backend;
+        if (MidiBackends backends = tryRtMidi(RtMidi::LINUX_ALSA, withInput, whyNot);
+            backends.output)
+            return backends;
     }
-    if (auto backend = tryRtMidi(RtMidi::UNIX_JACK, whyNot))
-        return backend;
-    return std::make_unique<NullMidiBackend>(whyNot);
+    if (MidiBackends backends = tryRtMidi(RtMidi::UNIX_JACK, withInput, whyNot); backends.output)
+        return backends;
+    return noStack(whyNot);
+}
+
+} // namespace
+
+MidiBackends createMidiBackends(const QString& apiSetting)
+{
+    return create(apiSetting, true);
+}
+
+std::unique_ptr<MidiBackend> createMidiBackend(const QString& apiSetting)
+{
+    return create(apiSetting, false).output;
 }

@@ -79,6 +79,18 @@ std::string sysexProblem(const std::uint8_t* data, std::uint16_t length)
 TMidiOutput::TMidiOutput(std::unique_ptr<MidiBackend> backend, QObject* parent)
     : QObject(parent), m_backend(std::move(backend)), m_messageBits(AlwaysBit | ClosedBit)
 {
+    // Events come on the stack's thread; they are raised on this object's,
+    // unless the port they were about has been closed meanwhile.
+    m_backend->setPortListener([this](const MidiPortEvent& event) {
+        const unsigned session = m_session.load();
+        QMetaObject::invokeMethod(
+            this,
+            [this, event, session] {
+                if (session == m_session.load() && isOpen())
+                    onPortEvent(event);
+            },
+            Qt::QueuedConnection);
+    });
     try {
         const std::size_t count = m_backend->portNames().size();
         m_deviceCount = static_cast<std::uint16_t>(count > 0xFFFF ? 0xFFFF : count);
@@ -90,13 +102,25 @@ TMidiOutput::TMidiOutput(std::unique_ptr<MidiBackend> backend, QObject* parent)
 
 TMidiOutput::~TMidiOutput()
 {
-    if (!isOpen())
-        return;
-    try {
-        CloseDevice();
-    } catch (const std::exception&) {
-        // Nothing left to report to.
+    if (isOpen()) {
+        try {
+            CloseDevice();
+        } catch (const std::exception&) {
+            // Nothing left to report to.
+        }
     }
+    // The stack's thread may not call into a half-destroyed object.
+    m_backend->setPortListener(nullptr);
+    m_backend.reset();
+}
+
+void TMidiOutput::onPortEvent(const MidiPortEvent& event)
+{
+    const QString text = QString::fromStdString(event.text);
+    if (event.kind == MidiPortEvent::Kind::Lost)
+        emit portLost(text);
+    else
+        emit portRestored(text);
 }
 
 QString TMidiOutput::virtualPortName()
@@ -190,6 +214,7 @@ bool TMidiOutput::OpenDevice()
         m_errorText.clear();
         return true;
     }
+    ++m_session;
     try {
         m_backend->open(m_deviceId);
     } catch (const std::exception& e) {

@@ -14,6 +14,9 @@
 // The console's one MIDI output port. Selects a port by index (DeviceID) or
 // by name (ProductName), opens and closes it, and sends short and long
 // messages; every failure is an EmidioutputError with the stack's text.
+// While open, portLost and portRestored tell (on the GUI thread, once each)
+// when the port has gone away and when it is connected again; in between,
+// sends raise with the reason.
 class TMidiOutput : public QObject
 {
     Q_OBJECT
@@ -70,6 +73,11 @@ public:
 
 signals:
     void Onmidioutput(TMidiOutput* sender);
+    // The open port has gone (its program exited, the MIDI server stopped):
+    // `text` says which and why.
+    void portLost(const QString& text);
+    // It is back and connected again.
+    void portRestored(const QString& text);
 
 private:
     [[noreturn]] void fail(std::uint16_t code, const std::string& text);
@@ -80,6 +88,7 @@ private:
     [[noreturn]] void sendFailed(const std::exception& error);
     void selectPort(int id, const std::vector<std::string>& names);
     void setOpen(bool open);
+    void onPortEvent(const MidiPortEvent& event);
     std::vector<std::string> currentPorts();
 
     std::unique_ptr<MidiBackend> m_backend;
@@ -92,4 +101,6 @@ private:
     // whether the port is open (see TMidiOutput.cpp).
     std::uint32_t m_messageBits;
     std::atomic<int> m_pendingLong{0};
+    // Counts opens: port events of an earlier one are dropped.
+    std::atomic<unsigned> m_session{0};
 };

@@ -259,3 +259,38 @@ TEST_F(SettingsConsoleTest, RegisterAndUnregisterInTheDialogReachTheDesktop)
     EXPECT_EQ(afterRegister, "done");
     EXPECT_EQ(afterUnregister, "deleted.");
 }
+
+// The input list chooses the input opened beside the output: OK opens and
+// stores it, Cancel keeps the one before; the list's tooltip says nothing
+// reads it yet.
+TEST_F(SettingsConsoleTest, TheInputListChoosesTheInputOpenedBesideTheOutput)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        QFile::remove(settingsFile());
+        if (m_form)
+            m_form->close();
+        m_form.reset();
+        start(ThreePorts, {"Keys", "Pads"});
+        ASSERT_EQ(m_midiIn->openedIndex(), 0);
+        QStringList listed;
+        bool enabled = false;
+        settings([&](TSettingsBox& box) {
+            for (int i = 0; i < box.cmbInput->count(); ++i)
+                listed << box.cmbInput->itemText(i);
+            enabled = box.cmbInput->isEnabled();
+            EXPECT_EQ(box.cmbInput->toolTip(), QStringLiteral("This is not used yet..."));
+            box.cmbInput->setCurrentIndex(1);
+            QTest::mouseClick(ok ? box.Button2 : box.Button1, Qt::LeftButton);
+        });
+        EXPECT_EQ(listed, (QStringList{"Keys", "Pads"}));
+        EXPECT_TRUE(enabled);
+        const int expected = ok ? 1 : 0;
+        EXPECT_TRUE(m_midiIn->isOpen()) << "opened again however the dialog closes";
+        EXPECT_EQ(m_midiIn->openedIndex(), expected);
+        EXPECT_EQ(m_form->SelectedMidiInput, expected);
+        if (ok) {
+            EXPECT_EQ(stored("selectedMidiInputName").toString(), QStringLiteral("Pads"));
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "GuiSession.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -73,11 +74,8 @@ bool GuiSession::start(const Options& options)
         m_error = m_server->errorText();
         return false;
     }
-    m_recorder = std::make_unique<JackMidiRecorder>(QStringLiteral("tarn-rec"));
-    if (!m_recorder->isOpen() || !m_server->waitForPort(m_recorder->portName())) {
-        m_error = QStringLiteral("the recorder did not join: ") + m_recorder->errorText() + m_server->errorText();
+    if (!startRecorder())
         return false;
-    }
 
     // Stored settings of this release that select port 0: the recorder. A
     // first start has none, and its scan also ends on port 0.
@@ -213,6 +211,54 @@ std::vector<GuiSession::Message> GuiSession::settle(int quietMs)
 bool GuiSession::waitForPort(const QString& port)
 {
     return m_server && m_server->waitForPort(port);
+}
+
+void GuiSession::stopRecorder()
+{
+    m_recorder.reset();
+}
+
+bool GuiSession::startRecorder()
+{
+    m_recorder = std::make_unique<JackMidiRecorder>(QStringLiteral("tarn-rec"));
+    if (!m_recorder->isOpen() || !m_server->waitForPort(m_recorder->portName())) {
+        m_error = QStringLiteral("the recorder did not join: ") + m_recorder->errorText() + m_server->errorText();
+        return false;
+    }
+    return true;
+}
+
+void GuiSession::stopServer()
+{
+    // The server goes under its clients; the recorder's client then closes,
+    // as no client of this process may outlive a server it belonged to
+    // (libjack would keep that server's state for the next one).
+    m_server->stop();
+    stopRecorder();
+}
+
+bool GuiSession::startServer()
+{
+    if (!m_server->start()) {
+        m_error = m_server->errorText();
+        return false;
+    }
+    return startRecorder();
+}
+
+QString GuiSession::waitForStatus(const QString& text, int timeoutMs)
+{
+    const QString wanted = QStringLiteral("Status=") + text;
+    QString said;
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        said = accessible({"said", "Status"}).trimmed();
+        if (said == wanted)
+            return text;
+        QThread::msleep(200);
+    } while (!deadline.hasExpired());
+    m_error = QStringLiteral("the status line says \"%1\", not \"%2\"").arg(said, wanted);
+    return {};
 }
 
 QString GuiSession::waitForWindowNamed(const QString& title, int timeoutMs)

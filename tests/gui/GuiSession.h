@@ -74,6 +74,17 @@ public:
     QString dataHome() const { return m_config.filePath(QStringLiteral("share")); }
     // Waits until a JACK port of this name exists on the session's server.
     bool waitForPort(const QString& port);
+    // The recorder leaves the server, as a program that exits does, and one
+    // of the same name comes back; messages() is what the one there now got.
+    void stopRecorder();
+    bool startRecorder();
+    // Stops the JACK server under its clients and starts it again under its
+    // name, with a new recorder.
+    void stopServer();
+    bool startServer();
+    // The status line as a screen reader reads it (with `accessibility`),
+    // once it says `text`; empty when it does not in time.
+    QString waitForStatus(const QString& text, int timeoutMs = 20000);
     // Waits until a visible window of the program has this exact title;
     // its id, or empty.
     QString waitForWindowNamed(const QString& title, int timeoutMs = 20000);

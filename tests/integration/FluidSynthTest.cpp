@@ -62,6 +62,10 @@ TEST_F(FluidSynthTest, PlaysWhatIsSent)
     TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
     out.setProductName(fluidPort);
     ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    // FluidSynth registers its port a moment before it runs; the console
+    // connects once it does.
+    ASSERT_TRUE(server.waitForConnection(QStringLiteral("Tarnovelle:Tarnovelle Out"), fluidPort))
+        << server.errorText().toStdString();
     const QString startPreset = channel2Preset();
 
     out.SendShortMessage(0xB2, 0x07, 0x64);

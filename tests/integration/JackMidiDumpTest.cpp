@@ -35,12 +35,24 @@ protected:
         return parseMidiDump(dump->output());
     }
 
+    // Opens `out` toward the dump and waits until the connection is made:
+    // jack_midi_dump registers its port a moment before it starts running,
+    // and the console does not wait for that.
+    void openTowardDump(TMidiOutput& out)
+    {
+        out.setProductName(DumpPort);
+        ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+        ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))
+            << server.errorText().toStdString();
+    }
+
     void sendSysex(TMidiOutput& out, const MidiBytes& bytes)
     {
         out.SendLongMessage(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
     }
 
     const QString DumpPort = QStringLiteral("tarn-dump:input");
+    const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
     std::unique_ptr<ProcessGuard> dump;
     // Declared last so that it stops first (see JackServer).
     JackServer server;
@@ -50,8 +62,7 @@ TEST_F(JackMidiDumpTest, ThePortChosenByNameReceivesExactlyTheBytesSent)
 {
     TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
     ASSERT_EQ(out.apiName(), QStringLiteral("JACK"));
-    out.setProductName(DumpPort);
-    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    openTowardDump(out);
 
     QSignalSpy completed(&out, &TMidiOutput::Onmidioutput);
     out.SendShortMessage(0xB2, 0x07, 0x64);
@@ -71,10 +82,9 @@ TEST_F(JackMidiDumpTest, TheVirtualPortCarriesWhatIsSentOnceConnected)
     out.setDeviceID(-1);
     EXPECT_EQ(out.ProductName(), QStringLiteral("Tarnovelle Out"));
     ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
-    const QString ownPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
-    ASSERT_TRUE(server.waitForPort(ownPort)) << server.errorText().toStdString();
-    ASSERT_TRUE(server.connectPorts(ownPort, DumpPort)) << server.errorText().toStdString();
-    ASSERT_TRUE(server.isConnected(ownPort, DumpPort));
+    ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
+    ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
+    ASSERT_TRUE(server.isConnected(OwnPort, DumpPort));
 
     out.SendShortMessage(0x91, 60, 100);
     out.SendShortMessage(0x81, 60, 0);
@@ -87,8 +97,7 @@ TEST_F(JackMidiDumpTest, TheVirtualPortCarriesWhatIsSentOnceConnected)
 TEST_F(JackMidiDumpTest, CloseDeliversABurstSentJustBefore)
 {
     TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
-    out.setProductName(DumpPort);
-    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    openTowardDump(out);
 
     // 500 distinct messages; the last 100 go out at once right before the
     // close and are still queued for the next JACK cycle when it starts.

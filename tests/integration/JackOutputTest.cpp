@@ -4,6 +4,7 @@
 #include "TMidiOutput.h"
 
 #include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -22,6 +23,17 @@ std::unique_ptr<TMidiOutput> openVirtualPort()
     out->setDeviceID(-1);
     EXPECT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
     return out;
+}
+
+// Expects a send to be refused with `text`.
+void expectSendRefused(TMidiOutput& out, const std::string& text)
+{
+    try {
+        out.SendShortMessage(0xB0, 7, 100);
+        ADD_FAILURE() << "a send went out; expected: " << text;
+    } catch (const EmidioutputError& e) {
+        EXPECT_EQ(std::string(e.what()), text);
+    }
 }
 
 std::vector<std::uint8_t> sysexOfLength(std::size_t length)
@@ -93,12 +105,12 @@ TEST(JackOutputTest, SendsFailOnceTheServerHasGoneAndANewServerIsFound)
     EXPECT_TRUE(out->CloseDevice());
 }
 
-TEST(JackOutputTest, OpeningFailsWhileTheReceivingClientIsInactive)
+TEST(JackOutputTest, AReceiverThatIsNotActiveYetIsConnectedOnceItIs)
 {
     JackServer server;
     ASSERT_TRUE(server.start()) << server.errorText().toStdString();
     // A receiver that has registered its port but not started processing,
-    // as a synth does while it starts up.
+    // as a synth does while it starts up: JACK refuses connections to it.
     std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> idle(
         jack_client_open("tarn-idle", JackNoStartServer, nullptr), &jack_client_close);
     ASSERT_NE(idle, nullptr);
@@ -107,16 +119,29 @@ TEST(JackOutputTest, OpeningFailsWhileTheReceivingClientIsInactive)
     ASSERT_NE(input, nullptr);
 
     TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
+    QSignalSpy lost(&out, &TMidiOutput::portLost);
+    QSignalSpy restored(&out, &TMidiOutput::portRestored);
     out.setProductName(QStringLiteral("tarn-idle:input"));
-    EXPECT_FALSE(out.OpenDevice());
-    EXPECT_EQ(out.errorText(),
+    // The open does not wait for the receiver; until it is connected
+    // nothing is reported as sent.
+    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    expectSendRefused(out, "MIDI output tarn-idle:input is not connected yet");
+
+    // Still refused after a while: the port counts as lost, once.
+    ASSERT_TRUE(lost.wait(20000));
+    EXPECT_EQ(lost.takeFirst().at(0).toString(),
               QStringLiteral("Cannot connect to tarn-idle:input: its client is not active"));
-    EXPECT_FALSE(out.isOpen());
-    EXPECT_FALSE(server.ports().contains(OwnPort)) << "the half-opened port must go again";
+    expectSendRefused(out, "Cannot connect to tarn-idle:input: its client is not active");
+    EXPECT_FALSE(jack_port_connected(input));
 
     ASSERT_EQ(jack_activate(idle.get()), 0);
-    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    ASSERT_TRUE(restored.wait(20000));
+    EXPECT_EQ(restored.takeFirst().at(0).toString(),
+              QStringLiteral("MIDI output tarn-idle:input is back"));
     EXPECT_TRUE(jack_port_connected(input));
+    out.SendShortMessage(0xB0, 7, 100);
+    EXPECT_EQ(out.Error(), MidiErrorCode::NoError);
+    EXPECT_EQ(lost.count(), 0);
     EXPECT_TRUE(out.CloseDevice());
 }
 

@@ -22,12 +22,15 @@ QString ConsoleFixture::settingsFile() const
     return m_dir.filePath(QStringLiteral("Tarnovelle.conf"));
 }
 
-void ConsoleFixture::start(std::vector<std::string> ports)
+void ConsoleFixture::start(std::vector<std::string> ports, std::vector<std::string> inputPorts)
 {
     auto backend = std::make_unique<MemoryMidiBackend>(std::move(ports));
     m_midi = backend.get();
+    auto input = std::make_unique<MemoryMidiInputBackend>(std::move(inputPorts));
+    m_midiIn = input.get();
     ConsoleOptions options;
     options.backend = std::move(backend);
+    options.inputBackend = std::move(input);
     options.settingsFile = settingsFile();
     options.splash = false;
     options.warn = [this](const QString& c, const QString& t) { m_warnings.emplace_back(c, t); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoryMidiBackend.h"
+#include "MemoryMidiInputBackend.h"
 #include "Mixer.h"
 #include "QtPrinters.h"
 #include "TForm1.h"
@@ -25,7 +26,8 @@ protected:
     void TearDown() override;
 
     // Builds and starts the console (FormCreate without the splash wait).
-    void start(std::vector<std::string> ports = {"Test Synth"});
+    void start(std::vector<std::string> ports = {"Test Synth"},
+               std::vector<std::string> inputPorts = {});
     // Reopens a console on the same settings file, as a restart does.
     void restart(std::vector<std::string> ports = {"Test Synth"});
 
@@ -49,6 +51,7 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<TForm1> m_form;
     MemoryMidiBackend* m_midi = nullptr;
+    MemoryMidiInputBackend* m_midiIn = nullptr;
     std::vector<std::pair<QString, QString>> m_warnings;
     // File-type registrations asked for (true = register), and the answer
     // each gets (empty = success).

@@ -205,3 +205,16 @@ bool JackServer::isConnected(const QString& source, const QString& destination)
     }
     return false;
 }
+
+bool JackServer::waitForConnection(const QString& source, const QString& destination,
+                                   int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (isConnected(source, destination))
+            return true;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    m_error = QStringLiteral("%1 is not connected to %2").arg(source, destination);
+    return false;
+}

@@ -73,6 +73,10 @@ public:
     bool connectPorts(const QString& source, const QString& destination);
     // Whether `source` is connected to `destination` (jack_lsp -c).
     bool isConnected(const QString& source, const QString& destination);
+    // Waits until it is (a port opened toward a client that is still
+    // starting is connected a moment later).
+    bool waitForConnection(const QString& source, const QString& destination,
+                           int timeoutMs = 20000);
 
 private:
     // Takes the first free pooled name from `from` on, else a unique one.

@@ -35,6 +35,7 @@ void MemoryMidiBackend::close()
     if (!m_closeFailure.empty())
         throw MidiBackendError(m_closeFailure);
     m_open = false;
+    m_lostText.clear();
 }
 
 bool MemoryMidiBackend::isOpen() const
@@ -51,8 +52,40 @@ void MemoryMidiBackend::send(const unsigned char* bytes, std::size_t size)
         throw MidiBackendError("Port not open");
     if (!m_sendFailure.empty())
         throw MidiBackendError(m_sendFailure);
+    if (!m_lostText.empty())
+        throw MidiBackendError(m_lostText);
     m_bytes.insert(m_bytes.end(), bytes, bytes + size);
     m_messageEnds.push_back(m_bytes.size());
+}
+
+void MemoryMidiBackend::setPortListener(MidiPortListener listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_listener = std::move(listener);
+}
+
+void MemoryMidiBackend::losePort(std::string text)
+{
+    MidiPortListener listener;
+    {
+        std::lock_guard lock(m_mutex);
+        m_lostText = text;
+        listener = m_listener;
+    }
+    if (listener)
+        listener(MidiPortEvent{MidiPortEvent::Kind::Lost, std::move(text)});
+}
+
+void MemoryMidiBackend::restorePort(std::string text)
+{
+    MidiPortListener listener;
+    {
+        std::lock_guard lock(m_mutex);
+        m_lostText.clear();
+        listener = m_listener;
+    }
+    if (listener)
+        listener(MidiPortEvent{MidiPortEvent::Kind::Restored, std::move(text)});
 }
 
 void MemoryMidiBackend::setPorts(std::vector<std::string> ports)

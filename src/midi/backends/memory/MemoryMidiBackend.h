@@ -8,7 +8,8 @@
 #include <vector>
 
 // Records every message it is handed, for unit tests and benchmarks. It can
-// be given any port list and told to fail opens, closes or sends. Recording
+// be given any port list, told to fail opens, closes or sends, and told that
+// the open port went away or came back. Recording
 // stays within storage reserved up front, so a send does not allocate until
 // that is used up.
 class MemoryMidiBackend : public MidiBackend
@@ -23,6 +24,7 @@ public:
     void close() override;
     bool isOpen() const override;
     void send(const unsigned char* bytes, std::size_t size) override;
+    void setPortListener(MidiPortListener listener) override;
 
     // Replaces the port list, as if ports came or went.
     void setPorts(std::vector<std::string> ports);
@@ -30,6 +32,11 @@ public:
     void failOpen(std::string text);
     void failClose(std::string text);
     void failSends(std::string text);
+    // The open port goes away: sends fail with `text` until restorePort(),
+    // and the listener is told, as a stack's thread would (from the calling
+    // thread).
+    void losePort(std::string text);
+    void restorePort(std::string text);
 
     // Every message sent so far, in order.
     std::vector<std::vector<unsigned char>> messages() const;
@@ -48,6 +55,8 @@ private:
     std::string m_openFailure;
     std::string m_closeFailure;
     std::string m_sendFailure;
+    std::string m_lostText;
+    MidiPortListener m_listener;
     bool m_open = false;
     int m_openedIndex = 0;
     int m_openCalls = 0;

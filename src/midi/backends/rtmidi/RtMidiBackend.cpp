@@ -1,288 +1,224 @@
 #include "RtMidiBackend.h"
 
-#include "CerrCapture.h"
 #include "JackMonitor.h"
 #include "MidiLog.h"
-#include "StablePortName.h"
+#include "RtMidiEndpoint.h"
+#include "RtMidiStack.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <limits>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
-// RtMidi's JACK queue is a 16 KiB ring that reports 16383 bytes free when
-// empty; a message and its 4-byte length must fit there, longer ones are
-// dropped without an error.
-constexpr std::size_t RtMidiJackQueueLimit = 16383 - 4;
+// RtMidi's JACK queue reports 16383 bytes free when empty; a message and its
+// 4-byte length must fit there, longer ones are dropped without an error.
+constexpr std::size_t RtMidiJackQueueLimit =
+    JackQueueBudget::RtMidiQueueBytes - JackQueueBudget::MessageOverhead;
 // Room a JACK MIDI port buffer needs besides the bytes of one event.
 constexpr std::size_t JackEventOverhead = 64;
-// Cycles to wait before a JACK port goes: one in which RtMidi's process
-// callback moves the queue into the port buffer, one for receivers that run
-// after it, one spare for a late cycle.
-constexpr int DrainCycles = 3;
-// How long an open waits for the receiving JACK client to become active.
-constexpr std::chrono::milliseconds ConnectPatience{2000};
-
-const char* const SequencerDevice = "/dev/snd/seq";
 
 } // namespace
 
-RtMidiBackend::RtMidiBackend(RtMidi::Api api) : m_api(api)
+RtMidiBackend::RtMidiBackend(RtMidi::Api api) : RtMidiBackend(std::make_shared<RtMidiStack>(api)) {}
+
+RtMidiBackend::RtMidiBackend(std::shared_ptr<RtMidiStack> stack)
+    : m_stack(std::move(stack)), m_jack(m_stack->jack())
 {
-    if (api == RtMidi::UNIX_JACK) {
-        m_jack = std::make_unique<JackMonitor>(std::string(ClientName) + " monitor");
-        m_jack->setShutdownHandler(
-            [](void* self) {
-                static_cast<RtMidiBackend*>(self)->m_sendLimit.store(0);
-            },
-            this);
-        // Without a server there is nothing to list yet; not an error.
-        ensureStack();
-        return;
-    }
-    if (api == RtMidi::LINUX_ALSA && ::access(SequencerDevice, R_OK | W_OK) != 0) {
-        // Checked first: RtMidi would print its complaint before throwing.
-        throw MidiBackendError(std::string("ALSA sequencer ") + SequencerDevice + ": " +
-                               std::strerror(errno));
-    }
-    createOut();
-    m_maxMessageSize = std::numeric_limits<std::size_t>::max();
+    const RtMidi::Api api = m_stack->api();
+    RtMidiEndpoint::Hooks hooks;
+    hooks.create = [api]() -> std::shared_ptr<RtMidi> {
+        return RtMidiEndpoint::createRtMidi<RtMidiOut>(api, ClientName);
+    };
+    hooks.closeGate = [this](const std::string& text) { closeGate(text); };
+    hooks.openGate = [this](RtMidi& out, const std::string& lostText) {
+        openGate(static_cast<RtMidiOut&>(out), lostText);
+    };
+    hooks.dropGate = [this] { m_gate.drop(); };
+    std::lock_guard lock(m_stack->mutex());
+    m_endpoint = std::make_unique<RtMidiEndpoint>(*m_stack, RtMidiEndpoint::Direction::Output,
+                                                  ClientName, PortName, std::move(hooks));
+    // ALSA: fails here when RtMidi cannot use the sequencer.
+    if (m_jack == nullptr)
+        m_endpoint->ensureObject();
 }
 
 RtMidiBackend::~RtMidiBackend()
 {
+    std::lock_guard lock(m_stack->mutex());
     try {
-        close();
+        closeLocked();
     } catch (const std::exception&) {
         // Going away regardless.
     }
+    m_endpoint.reset();
 }
 
 std::string RtMidiBackend::apiName() const
 {
-    switch (m_api) {
-    case RtMidi::LINUX_ALSA:
-        return "ALSA";
-    case RtMidi::UNIX_JACK:
-        return "JACK";
-    default:
-        return RtMidi::getApiDisplayName(m_api);
-    }
-}
-
-void RtMidiBackend::onRtMidiError(RtMidiError::Type type, const std::string& text, void* self)
-{
-    qCDebug(lcMidi) << "RtMidi:" << text.c_str();
-    if (type == RtMidiError::DEBUG_WARNING)
-        return;
-    auto* backend = static_cast<RtMidiBackend*>(self);
-    backend->m_rtMidiFailed = true;
-    backend->m_rtMidiError = text;
-}
-
-void RtMidiBackend::createOut()
-{
-    m_out.reset();
-    CerrCapture capture;
-    try {
-        m_out = std::make_unique<RtMidiOut>(m_api, ClientName);
-    } catch (const RtMidiError& e) {
-        qCDebug(lcMidi) << "RtMidi:" << capture.text().c_str();
-        throw MidiBackendError(e.getMessage());
-    }
-    if (const std::string text = capture.text(); !text.empty())
-        qCDebug(lcMidi) << "RtMidi:" << text.c_str();
-    if (m_out->getCurrentApi() != m_api) {
-        m_out.reset();
-        throw MidiBackendError("RtMidi was built without " + RtMidi::getApiDisplayName(m_api));
-    }
-    m_out->setErrorCallback(&RtMidiBackend::onRtMidiError, this);
-}
-
-bool RtMidiBackend::ensureStack()
-{
-    if (!m_jack)
-        return m_out != nullptr;
-    if (m_jack->alive() && m_out)
-        return true;
-    // A port of a server that has gone stays until it is closed.
-    if (m_open)
-        return false;
-    // RtMidi's client belongs to no server or to one that has gone. It goes
-    // before the monitor connects: libjack keeps per-process state of the
-    // server it first attached to until its last client has closed.
-    m_out.reset();
-    if (!m_jack->connectToServer())
-        return false;
-    createOut();
-    const std::size_t portBuffer = m_jack->midiBufferSize();
-    m_maxMessageSize = std::min(
-        RtMidiJackQueueLimit, portBuffer > JackEventOverhead ? portBuffer - JackEventOverhead : 0);
-    return true;
+    return m_stack->apiName();
 }
 
 std::vector<std::string> RtMidiBackend::portNames()
 {
-    // Without a stack (no JACK server yet, or it has gone) there is nothing
-    // to list; the last real list stays for reopening by index later.
-    if (!ensureStack())
-        return {};
-    std::vector<std::string> raw;
-    try {
-        const unsigned count = m_out->getPortCount();
-        for (unsigned i = 0; i < count; ++i) {
-            // A port leaving between count and name comes back empty.
-            m_rtMidiFailed = false;
-            std::string name = m_out->getPortName(i);
-            if (!m_rtMidiFailed && !name.empty())
-                raw.push_back(std::move(name));
-        }
-    } catch (const RtMidiError& e) {
-        throw MidiBackendError(e.getMessage());
-    }
-    m_rawNames = raw;
-    std::vector<std::string> names;
-    names.reserve(raw.size());
-    for (const std::string& name : raw)
-        names.push_back(stablePortName(name));
-    return names;
-}
-
-int RtMidiBackend::currentPosition(const std::string& rawName)
-{
-    const unsigned count = m_out->getPortCount();
-    for (unsigned i = 0; i < count; ++i) {
-        if (m_out->getPortName(i) == rawName)
-            return static_cast<int>(i);
-    }
-    return -1;
+    std::lock_guard lock(m_stack->mutex());
+    return m_endpoint->portNames();
 }
 
 void RtMidiBackend::open(int index)
 {
-    if (m_open)
-        throw MidiBackendError("MIDI output port already open");
-    if (!ensureStack())
-        throw MidiBackendError(m_jack ? "JACK server not running" : "MIDI system not available");
-
-    m_rtMidiFailed = false;
-    try {
-        if (index == VirtualPort) {
-            m_out->openVirtualPort(PortName);
-        } else {
-            if (index < 0 || static_cast<std::size_t>(index) >= m_rawNames.size())
-                throw MidiBackendError("Invalid device ID");
-            const std::string rawName = m_rawNames[static_cast<std::size_t>(index)];
-            const int position = currentPosition(rawName);
-            if (position < 0)
-                throw MidiBackendError("MIDI output port " + stablePortName(rawName) + " has gone");
-            const std::vector<std::string> ownPortsBefore =
-                m_jack ? m_jack->midiOutputPorts(PortName) : std::vector<std::string>{};
-            m_rtMidiFailed = false;
-            m_out->openPort(static_cast<unsigned>(position), PortName);
-            if (m_jack && !m_rtMidiFailed)
-                confirmJackConnection(rawName, ownPortsBefore);
-        }
-    } catch (const RtMidiError& e) {
-        m_rtMidiFailed = true;
-        m_rtMidiError = e.getMessage();
-    }
-    if (m_rtMidiFailed) {
-        const std::string text = m_rtMidiError;
-        // Undo whatever was half set up (a registered but unconnected port).
-        m_out->closePort();
-        throw MidiBackendError(text);
-    }
-    m_open = true;
-    m_sendLimit.store(m_maxMessageSize);
-    // The server may have gone since ensureStack(); its shutdown handler may
-    // have run before the store above.
-    if (m_jack && !m_jack->alive())
-        m_sendLimit.store(0);
-}
-
-void RtMidiBackend::confirmJackConnection(const std::string& destination,
-                                          const std::vector<std::string>& ownPortsBefore)
-{
-    // RtMidi ignores a refused connection, and JACK refuses one while the
-    // receiving client is not active yet (a synth still starting up): the
-    // port would open and reach nobody. The new port is the one that was not
-    // there before.
-    std::string ownPort;
-    for (const std::string& port : m_jack->midiOutputPorts(PortName)) {
-        if (std::find(ownPortsBefore.begin(), ownPortsBefore.end(), port) == ownPortsBefore.end())
-            ownPort = port;
-    }
-    if (ownPort.empty()) {
-        qCDebug(lcMidi) << "Own JACK port not found; connection to" << destination.c_str()
-                        << "not checked";
-        return;
-    }
-    if (m_jack->connectPorts(ownPort, destination, ConnectPatience))
-        return;
-    m_rtMidiFailed = true;
-    m_rtMidiError =
-        "Cannot connect to " + stablePortName(destination) + ": its client is not active";
-}
-
-void RtMidiBackend::drain()
-{
-    if (m_open && m_jack && m_jack->alive() && !m_jack->waitCycles(DrainCycles))
-        qCDebug(lcMidi) << "JACK ran no cycles while closing; queued messages may be lost";
+    std::lock_guard lock(m_stack->mutex());
+    m_endpoint->open(index);
 }
 
 void RtMidiBackend::close()
 {
-    if (!m_open)
-        return;
-    m_sendLimit.store(0);
-    // RtMidi's JACK port drops what is still queued when it goes.
-    drain();
-    try {
-        m_out->closePort();
-    } catch (const RtMidiError& e) {
-        qCDebug(lcMidi) << "RtMidi:" << e.what();
-    }
-    m_open = false;
+    std::lock_guard lock(m_stack->mutex());
+    closeLocked();
 }
 
-void RtMidiBackend::refuseSend(std::size_t size) const
+bool RtMidiBackend::isOpen() const
 {
-    if (!m_open)
+    // Only the GUI thread opens and closes.
+    return m_endpoint->isOpen();
+}
+
+void RtMidiBackend::setPortListener(MidiPortListener listener)
+{
+    std::lock_guard lock(m_stack->mutex());
+    m_endpoint->setListener(std::move(listener));
+}
+
+RtMidiOut* RtMidiBackend::rtMidiOut()
+{
+    std::lock_guard lock(m_stack->mutex());
+    return static_cast<RtMidiOut*>(m_endpoint->object());
+}
+
+void RtMidiBackend::closeGate(const std::string& text)
+{
+    {
+        std::lock_guard lock(m_refusalMutex);
+        m_refusal = text;
+    }
+    m_gate.shut();
+}
+
+void RtMidiBackend::openGate(RtMidiOut& out, const std::string& lostText)
+{
+    m_sendTarget = &out;
+    m_budget.clear();
+    std::size_t limit = std::numeric_limits<std::size_t>::max();
+    if (m_jack != nullptr) {
+        const std::size_t portBuffer = m_jack->midiBufferSize();
+        limit = std::min(RtMidiJackQueueLimit,
+                         portBuffer > JackEventOverhead ? portBuffer - JackEventOverhead : 0);
+    }
+    m_maxMessageSize.store(limit);
+    {
+        std::lock_guard lock(m_refusalMutex);
+        m_refusal = lostText;
+    }
+    m_gate.open(limit);
+}
+
+bool RtMidiBackend::drain()
+{
+    std::lock_guard lock(m_stack->mutex());
+    // Whoever wrote into the queue: the cycles that take everything there now.
+    return drainLocked(true);
+}
+
+bool RtMidiBackend::drainLocked(bool whatever)
+{
+    using namespace std::chrono;
+    if (m_jack == nullptr)
+        return true;
+    if (!m_jack->alive())
+        return false;
+    const std::uint32_t period = m_jack->periodFrames();
+    const std::uint32_t rate = m_jack->sampleRate();
+    if (period == 0 || rate == 0)
+        return false;
+    const std::uint32_t start = m_jack->lastFrameTime();
+    const auto out = [&] {
+        const std::uint32_t now = m_jack->lastFrameTime();
+        if (whatever)
+            return now - start >= JackQueueBudget::SafeCycles * period;
+        return m_budget.drained(now, period);
+    };
+    const auto cycle = microseconds(std::int64_t(period) * 1'000'000 / rate);
+    // A loaded machine runs cycles late; the bound only keeps a stalled
+    // server from holding the caller.
+    const auto deadline =
+        steady_clock::now() + cycle * (4 * JackQueueBudget::SafeCycles) + milliseconds(20);
+    const auto pause = std::clamp<microseconds>(cycle / 4, microseconds(100), milliseconds(5));
+    while (!out()) {
+        if (!m_jack->alive() || steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(pause);
+    }
+    return true;
+}
+
+void RtMidiBackend::closeLocked()
+{
+    if (!m_endpoint->isOpen())
+        return;
+    const bool connected = m_endpoint->isConnected();
+    closeGate("MIDI Output device not open");
+    // RtMidi's JACK port drops what is still queued when it goes, and its
+    // close waits for a cycle: where the server runs none in time, the port
+    // is closed on the stack's thread instead.
+    const bool drained = !connected || drainLocked(false);
+    m_endpoint->close(!drained);
+}
+
+void RtMidiBackend::refuseSend(std::size_t size)
+{
+    if (!m_endpoint->isOpen())
         throw MidiBackendError("MIDI Output device not open");
-    // RtMidi keeps queueing for a server that has gone, and once its queue is
-    // full it waits for space that never comes.
-    if (m_jack && !m_jack->alive())
+    // RtMidi keeps queueing for a server that has gone, and once its queue
+    // is full it waits for space that never comes.
+    if (m_jack != nullptr && !m_jack->alive())
         throw MidiBackendError("JACK server has shut down");
-    throw MidiBackendError("MIDI message of " + std::to_string(size) +
-                           " bytes is longer than the " + std::to_string(m_maxMessageSize) +
-                           " bytes " + apiName() + " carries");
+    const std::size_t limit = m_gate.limit();
+    if (limit != 0 && size > limit)
+        throw MidiBackendError("MIDI message of " + std::to_string(size) +
+                               " bytes is longer than the " + std::to_string(limit) + " bytes " +
+                               apiName() + " carries");
+    std::lock_guard lock(m_refusalMutex);
+    throw MidiBackendError(m_refusal);
+}
+
+void RtMidiBackend::refuseFullQueue()
+{
+    throw MidiBackendError("JACK is not taking MIDI: the output queue is full");
 }
 
 void RtMidiBackend::send(const unsigned char* bytes, std::size_t size)
 {
-    // Closed, server gone, or too long: all three make the limit too small.
-    // The limit and the server's flag are sequentially consistent, so a
-    // limit the shutdown handler cleared always comes with the flag down.
-    if (size > m_sendLimit.load()) [[unlikely]]
+    // Closed, port or server gone, or too long: all make the limit too small.
+    if (!m_gate.enter(size)) [[unlikely]]
         refuseSend(size);
-    if (m_jack) {
+    if (m_jack != nullptr) {
         // RtMidi's JACK send reports nothing: it only queues, and what it
-        // would drop silently has been refused above.
-        m_out->sendMessage(bytes, size);
+        // would drop or wait for has been refused here.
+        if (!m_budget.reserveQuick(size) &&
+            !m_budget.reserve(m_jack->lastFrameTime(), m_jack->periodFrames(), size)) [[unlikely]] {
+            m_gate.leave();
+            refuseFullQueue();
+        }
+        m_sendTarget->sendMessage(bytes, size);
+        m_gate.leave();
         return;
     }
-    m_rtMidiFailed = false;
-    m_out->sendMessage(bytes, size);
-    if (m_rtMidiFailed) [[unlikely]]
-        throwFailure(m_rtMidiError);
-}
-
-void RtMidiBackend::throwFailure(const std::string& text)
-{
-    throw MidiBackendError(text);
+    m_endpoint->clearFailure();
+    m_sendTarget->sendMessage(bytes, size);
+    std::string failure;
+    const bool failed = m_endpoint->takeFailure(failure);
+    m_gate.leave();
+    if (failed) [[unlikely]]
+        throw MidiBackendError(failure);
 }

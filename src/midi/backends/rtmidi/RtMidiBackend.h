@@ -1,15 +1,20 @@
 #pragma once
 
+#include "JackQueueBudget.h"
 #include "MidiBackend.h"
+#include "SendGate.h"
 
 #include <RtMidi.h>
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class JackMonitor;
+class RtMidiEndpoint;
+class RtMidiStack;
 
 // Output through RtMidi on one stack, the ALSA sequencer or JACK. RtMidi's
 // errors arrive through its callback and leave as MidiBackendError; nothing
@@ -19,12 +24,15 @@ class JackMonitor;
 // port that had that index in the last portNames() list, found again by name
 // in case ports came or went since.
 //
-// On JACK, RtMidi queues messages for the next process cycle: close() waits
-// for the queue to drain before the port goes, and sends fail once the
-// server has shut down instead of vanishing. An open checks that the
-// connection RtMidi made exists (RtMidi ignores a refused one). With no
-// server running the backend lists no ports and its open fails; it connects
-// when a server turns up later.
+// The stack's thread watches the open port: when it goes (its client exits,
+// or the JACK server shuts down) sends are refused with the reason and the
+// listener hears of it once; when a port of the same name (or the server)
+// is back the port is connected again and the listener hears that.
+//
+// On JACK, RtMidi queues messages for the next process cycle; a send that
+// would not fit its queue is refused (RtMidi would spin until the server
+// makes room), and close() lets what was sent leave first, for a few cycles
+// at most.
 class RtMidiBackend final : public MidiBackend
 {
 public:
@@ -33,10 +41,12 @@ public:
     // Name of the console's own port, virtual or connected.
     static constexpr const char* PortName = "Tarnovelle Out";
 
-    // Throws MidiBackendError when the stack is not usable here (no ALSA
-    // sequencer device, RtMidi built without it). JACK without a server is
-    // not an error.
+    // On a stack of its own. Throws MidiBackendError when the stack is not
+    // usable here (no ALSA sequencer device, RtMidi built without it).
+    // JACK without a server is not an error.
     explicit RtMidiBackend(RtMidi::Api api);
+    // On a stack shared with the input.
+    explicit RtMidiBackend(std::shared_ptr<RtMidiStack> stack);
     ~RtMidiBackend() override;
     RtMidiBackend(const RtMidiBackend&) = delete;
     RtMidiBackend& operator=(const RtMidiBackend&) = delete;
@@ -45,38 +55,42 @@ public:
     std::vector<std::string> portNames() override;
     void open(int index) override;
     void close() override;
-    bool isOpen() const override { return m_open; }
+    bool isOpen() const override;
     void send(const unsigned char* bytes, std::size_t size) override;
+    void setPortListener(MidiPortListener listener) override;
 
-    // Waits until everything sent so far has been handed to the receivers
-    // (a few JACK cycles at most); returns at once on ALSA, which delivers
-    // at each send.
-    void drain();
+    // Waits until everything in RtMidi's queue has left it, whoever wrote it
+    // (a few JACK cycles); returns at once on ALSA, which delivers at each
+    // send. False when the server ran no cycles in time.
+    bool drain();
     // Longest message the stack carries in one piece.
-    std::size_t maxMessageSize() const { return m_maxMessageSize; }
+    std::size_t maxMessageSize() const { return m_maxMessageSize.load(); }
     // The RtMidi object behind the port (null on JACK until a server has
     // been found); for measurements against RtMidi alone.
-    RtMidiOut* rtMidiOut() { return m_out.get(); }
+    RtMidiOut* rtMidiOut();
 
 private:
-    [[noreturn]] void refuseSend(std::size_t size) const;
-    [[noreturn]] static void throwFailure(const std::string& text);
-    bool ensureStack();
-    void createOut();
-    int currentPosition(const std::string& rawName);
-    void confirmJackConnection(const std::string& destination,
-                               const std::vector<std::string>& ownPortsBefore);
-    static void onRtMidiError(RtMidiError::Type type, const std::string& text, void* self);
+    [[noreturn]] void refuseSend(std::size_t size);
+    [[noreturn]] void refuseFullQueue();
+    void closeGate(const std::string& text);
+    void openGate(RtMidiOut& out, const std::string& lostText);
+    // Waits until what this backend sent (or, with `whatever`, anything in
+    // the queue now) has left it; bounded by a few cycles.
+    bool drainLocked(bool whatever);
+    void closeLocked();
 
-    RtMidi::Api m_api;
-    std::unique_ptr<JackMonitor> m_jack;
-    std::unique_ptr<RtMidiOut> m_out;
-    std::vector<std::string> m_rawNames;
-    std::size_t m_maxMessageSize = 0;
-    // The longest message a send may hand on: m_maxMessageSize while the
-    // port is open and its server alive, else 0. One load on the hot path.
-    std::atomic<std::size_t> m_sendLimit{0};
-    std::string m_rtMidiError;
-    bool m_rtMidiFailed = false;
-    bool m_open = false;
+    std::shared_ptr<RtMidiStack> m_stack;
+    JackMonitor* m_jack = nullptr;
+    std::unique_ptr<RtMidiEndpoint> m_endpoint;
+
+    // Open while sends may go: its limit is the longest message then, 0
+    // while closed or while the port is away. What sends use below is
+    // changed only with the gate shut.
+    SendGate m_gate;
+    RtMidiOut* m_sendTarget = nullptr;
+    JackQueueBudget m_budget;
+    std::atomic<std::size_t> m_maxMessageSize{0};
+    // Why sends are refused while the gate is shut.
+    std::mutex m_refusalMutex;
+    std::string m_refusal;
 };

@@ -1,0 +1,171 @@
+// How long TMidiOutput holds the caller (the GUI thread) on JACK: opening a
+// port whose client is active, and one whose client has registered its port
+// but is not active yet (a synth starting up); closing after a few messages
+// to a live server, and after the server has shut down under the open port.
+// Only the call itself is timed.
+
+#include "EmidioutputError.h"
+#include "JackServer.h"
+#include "MidiBackendFactory.h"
+#include "TMidiOutput.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <memory>
+
+namespace {
+
+JackServer* server = nullptr;
+
+std::unique_ptr<TMidiOutput> openOutput()
+{
+    auto out = std::make_unique<TMidiOutput>(createMidiBackend(QStringLiteral("jack")));
+    out->setDeviceID(MidiBackend::VirtualPort);
+    if (!out->OpenDevice())
+        return nullptr;
+    for (int i = 0; i < 16; ++i)
+        out->SendShortMessage(static_cast<std::uint8_t>(0xB0 | i), 7, 100);
+    return out;
+}
+
+// Sends until one fails: the console has seen the server go.
+bool waitUntilSendsFail(TMidiOutput& out)
+{
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        try {
+            out.SendShortMessage(0xB0, 7, 100);
+        } catch (const EmidioutputError&) {
+            return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+// A receiver of the benchmark's own, activated or not.
+class Receiver
+{
+public:
+    Receiver(const char* name, bool active)
+        : m_client(jack_client_open(name, JackNoStartServer, nullptr), &jack_client_close)
+    {
+        if (!m_client)
+            return;
+        m_port =
+            jack_port_register(m_client.get(), "input", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        if (active)
+            jack_activate(m_client.get());
+    }
+    bool ok() const { return m_port != nullptr; }
+
+private:
+    std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> m_client;
+    jack_port_t* m_port = nullptr;
+};
+
+void timedOpen(benchmark::State& state, bool active)
+{
+    if (!server->isRunning() && !server->start()) {
+        state.SkipWithError("no JACK server");
+        return;
+    }
+    Receiver receiver("tarn-bench-rx", active);
+    if (!receiver.ok()) {
+        state.SkipWithError("no receiver");
+        return;
+    }
+    for (auto _ : state) {
+        TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
+        out.setProductName(QStringLiteral("tarn-bench-rx:input"));
+        const auto start = std::chrono::steady_clock::now();
+        out.OpenDevice();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        out.CloseDevice();
+    }
+}
+
+double timedClose(TMidiOutput& out)
+{
+    const auto start = std::chrono::steady_clock::now();
+    out.CloseDevice();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void closeLive(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!server->isRunning() && !server->start()) {
+            state.SkipWithError("no JACK server");
+            return;
+        }
+        auto out = openOutput();
+        if (!out) {
+            state.SkipWithError("cannot open the JACK port");
+            return;
+        }
+        state.SetIterationTime(timedClose(*out));
+    }
+}
+
+void closeAfterServerDeath(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!server->isRunning() && !server->start()) {
+            state.SkipWithError("no JACK server");
+            return;
+        }
+        auto out = openOutput();
+        if (!out) {
+            state.SkipWithError("cannot open the JACK port");
+            return;
+        }
+        server->stop();
+        if (!waitUntilSendsFail(*out)) {
+            state.SkipWithError("sends kept succeeding without a server");
+            return;
+        }
+        state.SetIterationTime(timedClose(*out));
+        out.reset();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    JackServer jack;
+    server = &jack;
+    benchmark::RegisterBenchmark("OpenDevice/active receiver",
+                                 [](benchmark::State& s) { timedOpen(s, true); })
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("OpenDevice/inactive receiver",
+                                 [](benchmark::State& s) { timedOpen(s, false); })
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CloseDevice/live server", closeLive)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CloseDevice/after server death", closeAfterServerDeath)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

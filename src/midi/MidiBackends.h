@@ -1,0 +1,14 @@
+#pragma once
+
+#include "MidiBackend.h"
+#include "MidiInputBackend.h"
+
+#include <memory>
+
+// The output and the input of one MIDI stack, made together so that they
+// share it (on JACK they must: see RtMidiStack).
+struct MidiBackends
+{
+    std::unique_ptr<MidiBackend> output;
+    std::unique_ptr<MidiInputBackend> input;
+};

@@ -1,0 +1,217 @@
+#include "EmidioutputError.h"
+#include "JackServer.h"
+#include "MidiBackendFactory.h"
+#include "MidiDumpParser.h"
+#include "TMidiOutput.h"
+
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/types.h>
+
+namespace {
+
+const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
+const QString DumpPort = QStringLiteral("tarn-dump:input");
+
+// A JACK server with jack_midi_dump as "tarn-dump", which the test can stop
+// and start again, and the console's output.
+class JackHotPlugTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+        startDump();
+        out = std::make_unique<TMidiOutput>(createMidiBackend(QStringLiteral("jack")));
+        lost = std::make_unique<QSignalSpy>(out.get(), &TMidiOutput::portLost);
+        restored = std::make_unique<QSignalSpy>(out.get(), &TMidiOutput::portRestored);
+    }
+
+    void startDump()
+    {
+        dump = std::make_unique<ProcessGuard>(QStringLiteral("jack_midi_dump"),
+                                              QStringList{QStringLiteral("tarn-dump")},
+                                              server.environment());
+        ASSERT_TRUE(dump->start()) << dump->errorText().toStdString();
+        ASSERT_TRUE(server.waitForPort(DumpPort)) << server.errorText().toStdString();
+    }
+
+    void openTowardDump()
+    {
+        out->setProductName(DumpPort);
+        ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
+        ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))
+            << server.errorText().toStdString();
+    }
+
+    // Sends a control change and waits until the running dump has printed it.
+    void expectArrives(unsigned char value)
+    {
+        out->SendShortMessage(0xB0, 7, value);
+        EXPECT_EQ(out->Error(), MidiErrorCode::NoError);
+        const MidiBytes message{0xB0, 7, value};
+        EXPECT_TRUE(dump->waitForOutput([&](const QString& text) {
+            const std::vector<MidiBytes> got = parseMidiDump(text);
+            return std::find(got.begin(), got.end(), message) != got.end();
+        })) << dump->output().toStdString();
+    }
+
+    // Every send is refused with `text`; none is reported as sent.
+    void expectRefused(const std::string& text)
+    {
+        for (int n = 0; n < 3; ++n) {
+            try {
+                out->SendShortMessage(0xB0, 7, 99);
+                ADD_FAILURE() << "a send to a port that has gone was reported as sent";
+            } catch (const EmidioutputError& e) {
+                EXPECT_EQ(std::string(e.what()), text);
+            }
+        }
+    }
+
+    std::unique_ptr<ProcessGuard> dump;
+    std::unique_ptr<TMidiOutput> out;
+    std::unique_ptr<QSignalSpy> lost;
+    std::unique_ptr<QSignalSpy> restored;
+    // Declared last so that it stops first (see JackServer).
+    JackServer server;
+};
+
+TEST_F(JackHotPlugTest, ThePortOfAClientThatExitsAndReturnsIsFoundAgain)
+{
+    openTowardDump();
+    expectArrives(1);
+
+    dump->stop();
+    ASSERT_TRUE(lost->wait(20000)) << "the console did not notice the port go";
+    EXPECT_EQ(lost->takeFirst().at(0).toString(),
+              QStringLiteral("MIDI output tarn-dump:input has gone"));
+    expectRefused("MIDI output tarn-dump:input has gone");
+    EXPECT_TRUE(out->isOpen());
+
+    startDump();
+    ASSERT_TRUE(restored->wait(20000)) << "the console did not find the port again";
+    EXPECT_EQ(restored->takeFirst().at(0).toString(),
+              QStringLiteral("MIDI output tarn-dump:input is back"));
+    expectArrives(2);
+    EXPECT_EQ(lost->count(), 0) << "told once";
+    EXPECT_TRUE(out->CloseDevice());
+}
+
+struct RestartCase
+{
+    const char* name;
+    // The console's own port, connected from outside, or the dump's port
+    // chosen by name.
+    bool virtualPort;
+    const char* lostText;
+    const char* restoredText;
+};
+
+class JackServerRestartTest : public JackHotPlugTest,
+                              public ::testing::WithParamInterface<RestartCase>
+{
+};
+
+TEST_P(JackServerRestartTest, TheOutputSurvivesAServerRestart)
+{
+    const RestartCase& c = GetParam();
+    if (c.virtualPort) {
+        out->setDeviceID(MidiBackend::VirtualPort);
+        ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
+        ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
+    } else {
+        openTowardDump();
+    }
+    expectArrives(1);
+
+    server.stop();
+    ASSERT_TRUE(lost->wait(20000)) << "the console did not notice the server go";
+    EXPECT_EQ(lost->takeFirst().at(0).toString(), QString::fromLatin1(c.lostText));
+    expectRefused("JACK server has shut down");
+    dump->stop();
+
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    startDump();
+    ASSERT_TRUE(restored->wait(20000)) << "the console did not find the server again";
+    EXPECT_EQ(restored->takeFirst().at(0).toString(), QString::fromLatin1(c.restoredText));
+    if (c.virtualPort) {
+        // Connections belong to whoever made them; the port is there again.
+        ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
+    }
+    expectArrives(2);
+    EXPECT_EQ(lost->count(), 0) << "told once";
+    EXPECT_TRUE(out->CloseDevice());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, JackServerRestartTest,
+    ::testing::Values(RestartCase{"ChosenPort", false,
+                                  "MIDI output tarn-dump:input has gone: JACK server has shut down",
+                                  "MIDI output tarn-dump:input is back"},
+                      RestartCase{"OwnVirtualPort", true,
+                                  "MIDI output Tarnovelle Out has gone: JACK server has shut down",
+                                  "MIDI output Tarnovelle Out is back"}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+
+// Lets a stopped process run again however the test ends.
+class Resume
+{
+public:
+    explicit Resume(qint64 pid) : m_pid(pid) {}
+    ~Resume() { ::kill(static_cast<pid_t>(m_pid), SIGCONT); }
+    Resume(const Resume&) = delete;
+    Resume& operator=(const Resume&) = delete;
+
+private:
+    qint64 m_pid;
+};
+
+TEST_F(JackHotPlugTest, AStalledServerRefusesSendsInsteadOfHangingTheConsole)
+{
+    openTowardDump();
+    // The server stops running cycles: nothing leaves RtMidi's queue.
+    ASSERT_EQ(::kill(static_cast<pid_t>(server.pid()), SIGSTOP), 0);
+    Resume resume(server.pid());
+
+    int sent = 0;
+    std::optional<std::string> refusal;
+    for (int n = 0; n < 100000 && !refusal; ++n) {
+        try {
+            out->SendShortMessage(0xB0, 7, static_cast<std::uint8_t>(n & 0x7F));
+            ++sent;
+        } catch (const EmidioutputError& e) {
+            refusal = e.what();
+        }
+    }
+    ASSERT_TRUE(refusal.has_value()) << "sends kept being taken by a stalled server";
+    EXPECT_EQ(*refusal, "JACK is not taking MIDI: the output queue is full");
+    // The queue holds 16383 bytes: 2340 messages of three bytes and their
+    // lengths, and no more while the server is stopped.
+    EXPECT_GE(sent, 2340);
+    expectRefused("JACK is not taking MIDI: the output queue is full");
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(server.pid()), SIGCONT), 0);
+    // Once cycles run again, the queue empties and sends go.
+    QDeadlineTimer deadline(20000);
+    bool sentAgain = false;
+    while (!sentAgain && !deadline.hasExpired()) {
+        try {
+            out->SendShortMessage(0xB0, 7, 1);
+            sentAgain = true;
+        } catch (const EmidioutputError&) {
+            QThread::msleep(10);
+        }
+    }
+    EXPECT_TRUE(sentAgain);
+    EXPECT_TRUE(out->CloseDevice());
+}
+
+} // namespace
