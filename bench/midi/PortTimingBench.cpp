@@ -99,18 +99,26 @@ double timedClose(TMidiOutput& out)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A port open on a running server (started again when a run stopped it),
+// with a few messages sent; empty after saying why in `state`.
+std::unique_ptr<TMidiOutput> openOnServer(benchmark::State& state)
+{
+    if (!server->isRunning() && !server->start()) {
+        state.SkipWithError("no JACK server");
+        return nullptr;
+    }
+    auto out = openOutput();
+    if (!out)
+        state.SkipWithError("cannot open the JACK port");
+    return out;
+}
+
 void closeLive(benchmark::State& state)
 {
     for (auto _ : state) {
-        if (!server->isRunning() && !server->start()) {
-            state.SkipWithError("no JACK server");
+        auto out = openOnServer(state);
+        if (!out)
             return;
-        }
-        auto out = openOutput();
-        if (!out) {
-            state.SkipWithError("cannot open the JACK port");
-            return;
-        }
         state.SetIterationTime(timedClose(*out));
     }
 }
@@ -118,15 +126,9 @@ void closeLive(benchmark::State& state)
 void closeAfterServerDeath(benchmark::State& state)
 {
     for (auto _ : state) {
-        if (!server->isRunning() && !server->start()) {
-            state.SkipWithError("no JACK server");
+        auto out = openOnServer(state);
+        if (!out)
             return;
-        }
-        auto out = openOutput();
-        if (!out) {
-            state.SkipWithError("cannot open the JACK port");
-            return;
-        }
         server->stop();
         if (!waitUntilSendsFail(*out)) {
             state.SkipWithError("sends kept succeeding without a server");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct HotPlugCase
@@ -19,6 +21,12 @@ struct HotPlugCase
     // What a move while the port is away adds to its status line.
     const char* notSent;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HotPlugCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GuiPortHotPlug : public ::testing::TestWithParam<HotPlugCase>
 {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <sys/types.h>
 
 namespace {
@@ -112,6 +113,12 @@ struct RestartCase
     const char* lostText;
     const char* restoredText;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RestartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JackServerRestartTest : public JackHotPlugTest,
                               public ::testing::WithParamInterface<RestartCase>
