@@ -4,9 +4,13 @@
 #include "WidgetAccessibility.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 QPoint pixelAt(const QPointF& position)
@@ -24,6 +28,9 @@ TXSpinSlider::TXSpinSlider(QWidget* parent)
     resize(DefaultSide, DefaultSide);
     setCursor(Qt::CrossCursor);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab reaches it; a click does not take the focus, so the indicator a
+    // mouse leaves behind is white as before.
+    setFocusPolicy(Qt::TabFocus);
     m_reading = m_geometry.minimumStop();
     m_picture = QImage(DefaultSide, DefaultSide, QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
@@ -35,8 +42,80 @@ void TXSpinSlider::setPosition(quint8 value)
     erase();
     m_position = value;
     m_reading = m_geometry.fromValue(value, m_min, m_max);
-    drawIndicator(SkinPalette::IndicatorRest);
+    drawIndicator(restingColour());
     announce();
+}
+
+QColor TXSpinSlider::restingColour() const
+{
+    return hasFocus() ? SkinPalette::IndicatorHeld : SkinPalette::IndicatorRest;
+}
+
+void TXSpinSlider::turnTo(int value)
+{
+    const int low = std::min<int>(m_min, m_max);
+    const int high = std::max<int>(m_min, m_max);
+    setPosition(quint8(std::clamp(value, low, high)));
+}
+
+void TXSpinSlider::turnBy(int steps)
+{
+    // Toward Max, whichever way round Min and Max are.
+    turnTo(int(m_position) + (m_max >= m_min ? steps : -steps));
+}
+
+void TXSpinSlider::keyPressEvent(QKeyEvent* event)
+{
+    if (m_dragging || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right: turnBy(1); break;
+    case Qt::Key_Down:
+    case Qt::Key_Left: turnBy(-1); break;
+    case Qt::Key_PageUp: turnBy(10); break;
+    case Qt::Key_PageDown: turnBy(-10); break;
+    case Qt::Key_Home: turnTo(m_min); break;
+    case Qt::Key_End: turnTo(m_max); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void TXSpinSlider::wheelEvent(QWheelEvent* event)
+{
+    if (m_dragging) {
+        event->accept();
+        return;
+    }
+    // 120 eighths of a degree make one notch, and one step.
+    m_wheelRemainder += event->angleDelta().y();
+    const int steps = m_wheelRemainder / 120;
+    m_wheelRemainder -= steps * 120;
+    if (steps != 0)
+        turnBy(steps);
+    event->accept();
+}
+
+void TXSpinSlider::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_dragging) {
+        erase();
+        drawIndicator(restingColour());
+    }
+}
+
+void TXSpinSlider::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    m_wheelRemainder = 0;
+    if (!m_dragging) {
+        erase();
+        drawIndicator(restingColour());
+    }
 }
 
 void TXSpinSlider::announce()
@@ -164,7 +243,7 @@ void TXSpinSlider::mouseReleaseEvent(QMouseEvent* event)
     // exactly at the centre and the value stays.
     const bool moved = followPointer(event->position());
     erase();
-    drawIndicator(SkinPalette::IndicatorRest);
+    drawIndicator(restingColour());
     if (moved)
         announce();
 }

@@ -12,7 +12,10 @@
 // pointer's direction, not its distance. The indicator is a one-pixel line
 // drawn into the knob's own picture from the clean face Pic2, white at rest
 // and aqua while the left button is held. Every press, move while dragging,
-// release and every Position set from code raises OnPosChange.
+// release and every Position set from code raises OnPosChange. From the
+// keyboard (reached with Tab; the indicator is aqua while it has the focus)
+// the arrows turn it by one, Page Up and Page Down by ten, Home and End go to
+// the stops; the wheel turns it by one per notch. Both stay within Min..Max.
 class TXSpinSlider : public QWidget
 {
     Q_OBJECT
@@ -66,11 +69,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool followPointer(const QPointF& position);
     void erase();
     void drawIndicator(const QColor& colour);
+    // The colour of an indicator that is not being dragged.
+    QColor restingColour() const;
+    // Turns by `steps` from the current value, within Min..Max.
+    void turnBy(int steps);
+    void turnTo(int value);
     void pic2Changed();
     void announce();
     void matchScreen();
@@ -79,6 +91,8 @@ private:
     quint8 m_min = 0;
     quint8 m_position = 0;
     bool m_dragging = false;
+    // Wheel rotation not yet worth a step (high-resolution wheels).
+    int m_wheelRemainder = 0;
     KnobGeometry m_geometry;
     KnobReading m_reading;
     QColor m_indicatorColour;

@@ -3,6 +3,7 @@
 // recorder of the test's own.
 #include "FxSettingsArt.h"
 #include "GuiSession.h"
+#include "WaitUntil.h"
 #include "MixerFileCodec.h"
 
 #include <QDeadlineTimer>
@@ -53,17 +54,6 @@ bool validDataSet(const Message& m)
     return (m[5] + m[6] + m[7] + m[8] + m[9]) % 128 == 0;
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 class GuiCardServicesTest : public ::testing::Test
 {
 protected:
@@ -78,7 +68,7 @@ protected:
     {
         EXPECT_TRUE(m_session.key(QStringLiteral("ctrl+f"))) << m_session.diagnosis();
         QStringList ids;
-        EXPECT_TRUE(waitFor([&] { return !(ids = visible(QStringLiteral("General FX Settings"))).isEmpty(); }))
+        EXPECT_TRUE(waitUntil([&] { return !(ids = visible(QStringLiteral("General FX Settings"))).isEmpty(); }))
             << m_session.diagnosis();
         return ids.value(0).trimmed();
     }
@@ -157,7 +147,7 @@ TEST_F(GuiCardServicesTest, WithoutACardDriverNothingIsSentAndNoCardIsFound)
     ASSERT_TRUE(m_session.key(QStringLiteral("alt+h")));
     QThread::msleep(300);
     m_session.tool(QStringLiteral("xdotool"), {"key", "s"});
-    ASSERT_TRUE(waitFor([&] { return !visible(QStringLiteral("System Information")).isEmpty(); }))
+    ASSERT_TRUE(waitUntil([&] { return !visible(QStringLiteral("System Information")).isEmpty(); }))
         << m_session.diagnosis();
     bool ok = false;
     const QString roles = m_session.accessible({"role", "No ZPK64 Soundcard found."}, &ok);

@@ -2,6 +2,7 @@
 // enabled in its settings and a mixer file giving strip 1 its wave: a click
 // on its button puts the wave on the wire, a second click stops it.
 #include "GuiSession.h"
+#include "WaitUntil.h"
 #include "WireBytes.h"
 #include "MixerFileCodec.h"
 
@@ -16,17 +17,6 @@
 #include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // Strip 1's oscillator button, in panel coordinates.
 const QPoint OscButton1(15 + 17, 42 + 6);
@@ -60,10 +50,10 @@ TEST(GuiOscillator, AClickSendsTheWaveFiftyMsApartAndASecondClickStopsIt)
     ASSERT_TRUE(session.click(OscButton1)) << session.diagnosis();
     // The first of nine messages, then the ninth: eight waits of five ticks,
     // each at least 10 ms.
-    ASSERT_TRUE(waitFor([&] { return session.messages().size() > refresh; })) << session.diagnosis();
+    ASSERT_TRUE(waitUntil([&] { return session.messages().size() > refresh; })) << session.diagnosis();
     QElapsedTimer wave;
     wave.start();
-    ASSERT_TRUE(waitFor([&] { return session.messages().size() >= refresh + 9; }))
+    ASSERT_TRUE(waitUntil([&] { return session.messages().size() >= refresh + 9; }))
         << session.diagnosis();
     const qint64 eightGaps = wave.elapsed();
     const Messages all = session.messages();

@@ -10,11 +10,13 @@ GuiSession::GuiSession() = default;
 
 GuiSession::~GuiSession()
 {
-    // Program first (it closes its port), then the server, then the rest.
+    // Program first, then the server, then the rest. The recorder closes
+    // after the server: a client deactivating while the server still waits
+    // for the killed program's client holds the test for about 20 s.
     m_app.reset();
-    m_recorder.reset();
     if (m_server)
         m_server->stop();
+    m_recorder.reset();
     m_atspi.reset();
     m_dbus.reset();
     m_xvfb.reset();

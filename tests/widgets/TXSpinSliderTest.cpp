@@ -3,12 +3,15 @@
 #include "WidgetTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleValueInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -213,4 +216,79 @@ TEST_F(KnobTest, AccessibleValueTurnsTheKnobLikeTheUser)
     EXPECT_EQ(seen, (std::vector<int>{40, 126}));
     EXPECT_EQ(value->currentValue().toInt(), 126);
     EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("126"));
+}
+
+// Keys and the wheel turn the knob within Min..Max, one event per step.
+TEST_F(KnobTest, KeysAndTheWheelTurnItWithinItsRange)
+{
+    struct Case
+    {
+        const char* what;
+        int min, max, from;
+        std::function<void(TXSpinSlider*)> act;
+        int expected;
+    };
+    const auto key = [](Qt::Key k) { return [k](TXSpinSlider* w) { QTest::keyClick(w, k); }; };
+    const auto wheel = [](int delta) {
+        return [delta](TXSpinSlider* w) {
+            QWheelEvent e(QPointF(9, 9), w->mapToGlobal(QPointF(9, 9)), {}, QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &e);
+        };
+    };
+    const Case cases[] = {
+        {"up", 0, 126, 40, key(Qt::Key_Up), 41},
+        {"right", 0, 126, 40, key(Qt::Key_Right), 41},
+        {"down", 0, 126, 40, key(Qt::Key_Down), 39},
+        {"left at the minimum", 0, 126, 0, key(Qt::Key_Left), 0},
+        {"page up", 0, 126, 40, key(Qt::Key_PageUp), 50},
+        {"page up near the maximum", 0, 126, 120, key(Qt::Key_PageUp), 126},
+        {"page down near a raised minimum", 30, 100, 35, key(Qt::Key_PageDown), 30},
+        {"home", 30, 100, 60, key(Qt::Key_Home), 30},
+        {"end", 30, 100, 60, key(Qt::Key_End), 100},
+        {"up on an inverted knob goes toward Max", 100, 20, 50, key(Qt::Key_Up), 49},
+        {"up from outside the range comes back into it", 0, 50, 90, key(Qt::Key_Up), 50},
+        {"one wheel notch", 0, 126, 40, wheel(120), 41},
+        {"two notches down", 0, 126, 40, wheel(-240), 38},
+        {"half a notch does nothing yet", 0, 126, 40, wheel(60), 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        knob->setMin(quint8(c.min));
+        knob->setMax(quint8(c.max));
+        knob->setPosition(quint8(c.from));
+        seen.clear();
+        c.act(knob.get());
+        EXPECT_EQ(knob->Position(), c.expected);
+        if (c.expected != c.from) {
+            EXPECT_EQ(seen, std::vector<int>{c.expected});
+        }
+    }
+}
+
+// Tab reaches the knob and its indicator shows the focus; a click leaves the
+// focus where it was, so the mouse's look is unchanged.
+TEST_F(KnobTest, TheFocusIsShownAndOnlyTabTakesIt)
+{
+    QWidget window;
+    QWidget before(&window);
+    before.setFocusPolicy(Qt::StrongFocus);
+    knob->setParent(&window);
+    knob->move(20, 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before.setFocus();
+
+    QTest::mouseClick(knob.get(), Qt::LeftButton, {}, QPoint(9, 2));
+    EXPECT_FALSE(knob->hasFocus());
+    EXPECT_EQ(knob->indicatorColour(), White);
+
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_TRUE(knob->hasFocus());
+    EXPECT_EQ(knob->indicatorColour(), Aqua);
+    QTest::keyClick(knob.get(), Qt::Key_Down);
+    EXPECT_EQ(knob->indicatorColour(), Aqua);
+    before.setFocus();
+    EXPECT_EQ(knob->indicatorColour(), White);
+    knob->setParent(nullptr);
 }
