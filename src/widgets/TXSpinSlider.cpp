@@ -102,20 +102,23 @@ void TXSpinSlider::wheelEvent(QWheelEvent* event)
 void TXSpinSlider::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (!m_dragging) {
-        erase();
-        drawIndicator(restingColour());
-    }
+    showFocus();
 }
 
 void TXSpinSlider::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     m_wheelRemainder = 0;
-    if (!m_dragging) {
-        erase();
-        drawIndicator(restingColour());
-    }
+    showFocus();
+}
+
+void TXSpinSlider::showFocus()
+{
+    // A drag keeps its held colour until the release.
+    if (m_dragging)
+        return;
+    erase();
+    drawIndicator(restingColour());
 }
 
 void TXSpinSlider::announce()

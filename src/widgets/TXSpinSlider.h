@@ -80,6 +80,8 @@ private:
     void drawIndicator(const QColor& colour);
     // The colour of an indicator that is not being dragged.
     QColor restingColour() const;
+    // Redraws the indicator in the colour the focus gives it.
+    void showFocus();
     // Turns by `steps` from the current value, within Min..Max.
     void turnBy(int steps);
     void turnTo(int value);
