@@ -67,6 +67,29 @@ TEST(JackOutputTest, ASysexTooLongForJackIsRefusedInsteadOfDropped)
     EXPECT_EQ(out->pendingLongMessages(), pending);
 }
 
+// RtMidi frees a JACK output's queue before its client stops, while the
+// client's process thread may still be reading it; the console frees it later
+// on the stack's thread. Outputs that go with messages on their way, again
+// and again, leave the program running and able to send. (The race itself is
+// rare: seen about once in 30 runs of this file under gdb before the fix.)
+TEST(JackOutputTest, AnOutputGoesSafelyWhileJackEmptiesItsQueue)
+{
+    JackServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    const auto sysex = sysexOfLength(200);
+    for (int round = 0; round < 30; ++round) {
+        auto out = openVirtualPort();
+        ASSERT_TRUE(out->isOpen());
+        for (int n = 0; n < 40; ++n)
+            out->SendLongMessage(sysex.data(), static_cast<std::uint16_t>(sysex.size()));
+        out.reset();
+    }
+    // Still one working output at the end.
+    auto out = openVirtualPort();
+    out->SendShortMessage(0xB0, 7, 100);
+    EXPECT_TRUE(out->CloseDevice());
+}
+
 TEST(JackOutputTest, SendsFailOnceTheServerHasGoneAndANewServerIsFound)
 {
     JackServer server;

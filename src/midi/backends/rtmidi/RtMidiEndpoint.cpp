@@ -39,8 +39,12 @@ RtMidiEndpoint::RtMidiEndpoint(RtMidiStack& stack, Direction direction, std::str
 RtMidiEndpoint::~RtMidiEndpoint()
 {
     m_stack.detach(this);
-    if (m_object)
+    if (m_object) {
         m_object->setErrorCallback(&ignoreRtMidiError, nullptr);
+        if (auto* in = dynamic_cast<RtMidiIn*>(m_object.get()))
+            in->cancelCallback();
+        m_stack.retire(std::move(m_object));
+    }
     if (m_lister)
         m_lister->setErrorCallback(&ignoreRtMidiError, nullptr);
 }
@@ -253,7 +257,7 @@ void RtMidiEndpoint::buryObject()
     m_object->setErrorCallback(&ignoreRtMidiError, nullptr);
     if (auto* in = dynamic_cast<RtMidiIn*>(m_object.get()))
         in->cancelCallback();
-    m_stack.bury([object = std::move(m_object)]() mutable { object.reset(); });
+    m_stack.retire(std::move(m_object));
 }
 
 void RtMidiEndpoint::close(bool abandon)

@@ -53,9 +53,20 @@ RtMidiStack::~RtMidiStack()
     }
     m_wakeCondition.notify_one();
     m_thread.join();
-    for (std::function<void()>& destroy : m_graves)
-        destroy();
-    m_graves.clear();
+    // A grave may dig another one (a port closed, then its object freed).
+    std::unique_lock lock(m_mutex);
+    while (!m_graves.empty()) {
+        std::vector<Grave> graves;
+        graves.swap(m_graves);
+        lock.unlock();
+        std::stable_sort(graves.begin(), graves.end(),
+                         [](const Grave& a, const Grave& b) { return a.due < b.due; });
+        for (Grave& grave : graves) {
+            std::this_thread::sleep_until(grave.due);
+            grave.destroy();
+        }
+        lock.lock();
+    }
     // The monitor's client closes with it.
 }
 
@@ -138,10 +149,32 @@ void RtMidiStack::wake()
     m_wakeCondition.notify_one();
 }
 
-void RtMidiStack::bury(std::function<void()> destroy)
+void RtMidiStack::bury(std::function<void()> destroy, std::chrono::milliseconds delay)
 {
-    m_graves.push_back(std::move(destroy));
+    m_graves.push_back(Grave{std::chrono::steady_clock::now() + delay, std::move(destroy)});
     wake();
+}
+
+void RtMidiStack::retire(std::shared_ptr<RtMidi> object)
+{
+    if (!object)
+        return;
+    if (!m_jack || !m_jack->alive()) {
+        // ALSA joins its threads as it closes; a JACK server that has gone
+        // runs no process callback.
+        bury([object = std::move(object)]() mutable { object.reset(); });
+        return;
+    }
+    bury([this, object = std::move(object)]() mutable {
+        // May wait for a stalled server: the stack's thread, no lock.
+        try {
+            object->closePort();
+        } catch (const RtMidiError& e) {
+            qCDebug(lcMidi) << "RtMidi:" << e.what();
+        }
+        std::lock_guard lock(m_mutex);
+        bury([object = std::move(object)]() mutable { object.reset(); }, FreeDelay);
+    });
 }
 
 void RtMidiStack::abandonServer()
@@ -193,25 +226,36 @@ void RtMidiStack::run()
 
 std::chrono::milliseconds RtMidiStack::step()
 {
-    std::vector<std::function<void()>> graves;
+    std::vector<Grave> due;
     {
         std::lock_guard lock(m_mutex);
         if (m_jack && m_jack->hasClient() && !m_jack->alive())
             abandonServer();
-        graves.swap(m_graves);
-        m_burying = !graves.empty();
+        const auto now = std::chrono::steady_clock::now();
+        const auto firstLater = std::stable_partition(
+            m_graves.begin(), m_graves.end(), [now](const Grave& g) { return g.due <= now; });
+        due.assign(std::make_move_iterator(m_graves.begin()),
+                   std::make_move_iterator(firstLater));
+        m_graves.erase(m_graves.begin(), firstLater);
+        m_burying = !due.empty();
     }
     // Outside the lock: closing what belonged to a server that has gone
     // waits for it in libjack.
-    for (std::function<void()>& destroy : graves)
-        destroy();
-    graves.clear();
+    for (Grave& grave : due)
+        grave.destroy();
+    due.clear();
 
     std::lock_guard lock(m_mutex);
     m_burying = false;
     m_buried.notify_all();
-    if (!m_graves.empty())
-        return 1ms;
+    if (!m_graves.empty()) {
+        auto next = m_graves.front().due;
+        for (const Grave& grave : m_graves)
+            next = std::min(next, grave.due);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+            next - std::chrono::steady_clock::now());
+        return std::max(wait, 1ms);
+    }
     if (m_jack && !m_jack->alive()) {
         if (!anyEndpointOpen())
             return 0ms;

@@ -51,8 +51,21 @@ public:
     // meet, and only when it opens or lists within that second.
     bool ensureServer();
     // With mutex() held: `destroy` runs on the stack's thread, outside the
-    // lock; for closing what may wait for a server that has gone or stalled.
-    void bury(std::function<void()> destroy);
+    // lock, once `delay` has passed; for closing what may wait for a server
+    // that has gone or stalled, and for freeing what a libjack thread may
+    // still be reading.
+    void bury(std::function<void()> destroy,
+              std::chrono::milliseconds delay = std::chrono::milliseconds{0});
+    // With mutex() held: an RtMidi object of this stack goes without the GUI
+    // thread waiting for it. RtMidi's JACK objects free their queue before
+    // their client stops, while libjack's process thread may still be
+    // reading it; so the port closes first and the object is freed once that
+    // thread has surely left it.
+    void retire(std::shared_ptr<RtMidi> object);
+    // After a port of a JACK object has closed, its process callback may
+    // still be running for this long (it takes microseconds; this covers a
+    // thread that was preempted in it).
+    static constexpr std::chrono::milliseconds FreeDelay{100};
     // The stack's thread looks at the ports now.
     void wake();
 
@@ -82,7 +95,12 @@ private:
     // The endpoints as the libjack threads see them: no lock there.
     std::array<std::atomic<RtMidiEndpoint*>, 4> m_notified{};
     std::atomic<int> m_notifying{0};
-    std::vector<std::function<void()>> m_graves;
+    struct Grave
+    {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> destroy;
+    };
+    std::vector<Grave> m_graves;
     bool m_burying = false;
     std::condition_variable_any m_buried;
     std::chrono::steady_clock::time_point m_nextServerAttempt;
