@@ -1,6 +1,8 @@
 #include "backends/rtmidi/JackQueueBudget.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,11 @@ struct BudgetCase
     std::size_t capacity;
     std::vector<Write> writes;
 };
+
+void PrintTo(const BudgetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JackQueueBudgetTest : public ::testing::TestWithParam<BudgetCase>
 {
