@@ -159,10 +159,14 @@ void RtMidiStack::retire(std::shared_ptr<RtMidi> object)
 {
     if (!object)
         return;
-    if (!m_jack || !m_jack->alive()) {
-        // ALSA joins its threads as it closes; a JACK server that has gone
-        // runs no process callback.
+    if (!m_jack) {
+        // ALSA joins its threads as it closes.
         bury([object = std::move(object)]() mutable { object.reset(); });
+        return;
+    }
+    if (!m_jack->alive()) {
+        // A server that has gone runs no process callback.
+        bury([object = std::move(object)]() mutable { object.reset(); }, DeadServerDelay);
         return;
     }
     bury([this, object = std::move(object)]() mutable {
@@ -181,7 +185,7 @@ void RtMidiStack::abandonServer()
 {
     for (RtMidiEndpoint* endpoint : m_endpoints)
         endpoint->abandonServer();
-    bury(m_jack->releaseClient());
+    bury(m_jack->releaseClient(), DeadServerDelay);
 }
 
 bool RtMidiStack::ensureServer()

@@ -66,6 +66,11 @@ public:
     // still be running for this long (it takes microseconds; this covers a
     // thread that was preempted in it).
     static constexpr std::chrono::milliseconds FreeDelay{100};
+    // The clients of a JACK server that has gone are closed this long after
+    // it went. Closing one cancels its notification thread, and one
+    // cancelled while it still handles the server's last notices leaves a
+    // lock of libjack taken that every later close waits for, for ever.
+    static constexpr std::chrono::milliseconds DeadServerDelay{300};
     // The stack's thread looks at the ports now.
     void wake();
 
