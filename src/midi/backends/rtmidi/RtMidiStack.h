@@ -46,9 +46,10 @@ public:
 
     // With mutex() held. JACK: connects to the server unless connected to a
     // live one; false without a server. Right after a server has gone, its
-    // clients must close first (up to a second in libjack), which the stack's
-    // thread does; the GUI thread waits for that here, the only wait it may
-    // meet, and only when it opens or lists within that second.
+    // clients must close first (DeadServerDelay, then up to a second in
+    // libjack), which the stack's thread does; the GUI thread waits for that
+    // here, the only wait it may meet, and only when it opens or lists in
+    // that time.
     bool ensureServer();
     // With mutex() held: `destroy` runs on the stack's thread, outside the
     // lock, once `delay` has passed; for closing what may wait for a server
