@@ -5,6 +5,7 @@ Usage: atspi_drive.py COMMAND...
   get NAME        prints "NAME=<value>" for a control with a value
   set NAME VALUE  sets the value of the control named NAME
   role NAME       prints "NAME:<role>"
+  text NAME       prints "NAME=<text>" for a control that shows text
   press NAME      runs the control's first action (a click)
   said DESC       prints "DESC=<name>" for the control described as DESC
                   (the status line, whose name is its text)
@@ -26,13 +27,21 @@ def console():
     sys.exit("the console did not appear on the accessibility bus")
 
 
-def find(node, name, depth=0):
+def has_text(node):
+    try:
+        node.queryText()
+        return True
+    except NotImplementedError:
+        return False
+
+
+def find(node, name, depth=0, wanted=lambda node: True):
     if node is None or depth > 12:
         return None
-    if node.name == name:
+    if node.name == name and wanted(node):
         return node
     for child in node:
-        hit = find(child, name, depth + 1)
+        hit = find(child, name, depth + 1, wanted)
         if hit is not None:
             return hit
     return None
@@ -62,7 +71,8 @@ def main(args):
             sys.stdout.flush()
             args = args[2:]
             continue
-        control = find(app, name)
+        # A caption can share its field's name: text is read from the field.
+        control = find(app, name, wanted=has_text if verb == "text" else lambda node: True)
         if control is None:
             sys.exit("no control named " + name)
         if verb == "get":
@@ -71,6 +81,10 @@ def main(args):
         elif verb == "set":
             control.queryValue().currentValue = float(args[2])
             args = args[3:]
+        elif verb == "text":
+            text = control.queryText()
+            print("%s=%s" % (name, text.getText(0, text.characterCount)))
+            args = args[2:]
         elif verb == "role":
             print("%s:%s" % (name, control.getRoleName()))
             args = args[2:]
