@@ -1,22 +1,23 @@
 #include "StatusTexts.h"
 
+#include <QStringBuilder>
+
 namespace StatusTexts {
 
 QString fader(const StripSettings& s)
 {
-    QString text;
+    // Built in one go rather than through arg(): this text is made at every
+    // fader step, and parsing a pattern per number was most of the step.
+    const QLatin1StringView muted =
+        s.Muted == 1 ? QLatin1StringView(" - (muted) sending no data") : QLatin1StringView();
     if (s.FaderSendType == ProgramChangeStatus)
-        text = QStringLiteral("Channel: %1 Program Change: %2").arg(s.MidiChannel + 1).arg(s.FaderController);
-    else if (s.FaderSendType == ControlChangeStatus)
-        text = QStringLiteral("Channel: %1 Controller(%2): %3")
-                   .arg(s.MidiChannel + 1)
-                   .arg(s.FaderController)
-                   .arg(s.FaderValue);
-    else
-        return {};
-    if (s.Muted == 1)
-        text += QStringLiteral(" - (muted) sending no data");
-    return text;
+        return QLatin1StringView("Channel: ") % QString::number(s.MidiChannel + 1)
+               % QLatin1StringView(" Program Change: ") % QString::number(s.FaderController) % muted;
+    if (s.FaderSendType == ControlChangeStatus)
+        return QLatin1StringView("Channel: ") % QString::number(s.MidiChannel + 1)
+               % QLatin1StringView(" Controller(") % QString::number(s.FaderController)
+               % QLatin1StringView("): ") % QString::number(s.FaderValue) % muted;
+    return {};
 }
 
 QString groupDisplay(std::int32_t group)

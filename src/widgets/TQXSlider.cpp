@@ -87,23 +87,24 @@ QRectF TQXSlider::thumbRect() const
     return QRectF((width() - ThumbWidth) / 2.0, cy - ThumbHeight / 2.0, ThumbWidth, ThumbHeight);
 }
 
-QPointF TQXSlider::thumbOrigin() const
+QPointF TQXSlider::thumbOrigin(qreal ratio) const
 {
-    const qreal ratio = devicePixelRatioF();
     const QRectF r = thumbRect();
     return QPointF(r.left(), std::round(r.top() * ratio) / ratio);
 }
 
-QRect TQXSlider::thumbArea() const
+QRect TQXSlider::thumbArea(qreal ratio) const
 {
-    return QRectF(thumbOrigin(), QSizeF(ThumbWidth, ThumbPictureHeight)).toAlignedRect();
+    return QRectF(thumbOrigin(ratio), QSizeF(ThumbWidth, ThumbPictureHeight)).toAlignedRect();
 }
 
 void TQXSlider::sliderChange(SliderChange change)
 {
     if (change == SliderValueChange) {
-        // Only the cap moved: its old place and its new one.
-        update(m_paintedThumb.united(thumbArea()));
+        // Only the cap moved: its old place and its new one. The ratio of the
+        // last paint (asking the screen for it costs more than the move);
+        // a pixel more on each side covers a ratio that changed since.
+        update(m_paintedThumb.united(thumbArea(m_ratio).adjusted(0, -1, 0, 1)));
         return;
     }
     if (change == SliderRangeChange)
@@ -120,6 +121,7 @@ void TQXSlider::resizeEvent(QResizeEvent* event)
 void TQXSlider::matchScreen()
 {
     const qreal ratio = devicePixelRatioF();
+    m_ratio = ratio;
     if (m_slot.isNull()) {
         const QSize size = this->size();
         const FaderGeometry g = geometryFor(this);
@@ -206,7 +208,7 @@ void TQXSlider::paintEvent(QPaintEvent*)
     matchScreen();
     QPainter p(this);
     p.drawImage(QPointF(0, 0), m_slot.image());
-    m_paintedThumb = thumbArea();
+    m_paintedThumb = thumbArea(m_ratio);
     const SkinPicture& thumb = m_dragging || hasFocus() ? m_heldThumb : m_thumb;
-    p.drawImage(thumbOrigin(), thumb.image());
+    p.drawImage(thumbOrigin(m_ratio), thumb.image());
 }

@@ -43,8 +43,8 @@ private:
     QRectF thumbRect() const;
     // Where the cap's picture is drawn (on whole device pixels), and the
     // logical pixels it covers, shadow included.
-    QPointF thumbOrigin() const;
-    QRect thumbArea() const;
+    QPointF thumbOrigin(qreal ratio) const;
+    QRect thumbArea(qreal ratio) const;
     void matchScreen();
 
     // The slot and the two caps (idle, held) are rendered once per size,
@@ -55,6 +55,8 @@ private:
     // Where the cap was last painted: a move repaints only there and where
     // the cap goes.
     QRect m_paintedThumb;
+    // The device pixel ratio of the last paint.
+    qreal m_ratio = 1;
     bool m_programmatic = false;
     bool m_dragging = false;
     double m_grabOffset = 0;
