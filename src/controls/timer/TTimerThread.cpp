@@ -43,8 +43,6 @@ void TTimerThread::run()
 
     std::unique_lock lock(m_mutex);
     while (!m_stopRequested) {
-        const TimerClock::TimePoint start = m_clock.now();
-
         m_tickWaiting = true;
         if (!m_tickPosted) {
             m_tickPosted = true;
@@ -58,12 +56,14 @@ void TTimerThread::run()
             break;
 
         // The pause is Interval minus the tick's duration, at least 10 ms:
-        // the next tick starts at start + Interval, or 10 ms from now when
-        // the tick ran past that.
-        const TimerClock::TimePoint now = m_clock.now();
+        // the next tick starts Interval after this one started, or 10 ms
+        // after it ended when it ran past that. Both as the tick itself saw
+        // them, so the hand-overs between the threads do not add to the
+        // schedule.
         const auto interval = std::chrono::milliseconds(m_timer.Interval());
         const auto minimumPause = std::chrono::milliseconds(MinimumPauseMs);
-        m_clock.waitUntil(lock, m_wake, std::max(start + interval, now + minimumPause),
+        m_clock.waitUntil(lock, m_wake,
+                          std::max(m_tickStart + interval, m_tickEnd + minimumPause),
                           m_stopRequested);
     }
 }
@@ -79,11 +79,15 @@ void TTimerThread::tick()
     // The handler may stop or even destroy the timer, and with it this
     // object.
     const QPointer<TTimerThread> self(this);
+    const TimerClock::TimePoint start = m_clock.now();
     m_timer.runTick();
     if (!self)
         return;
+    const TimerClock::TimePoint end = m_clock.now();
     {
         const std::lock_guard lock(m_mutex);
+        m_tickStart = start;
+        m_tickEnd = end;
         m_tickWaiting = false;
     }
     m_wake.notify_all();

@@ -3,6 +3,7 @@
 #include "TThreadPriority.h"
 
 #include <QObject>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -50,4 +51,7 @@ private:
     bool m_stopRequested = false;
     bool m_tickWaiting = false; // the thread waits for a tick to run
     bool m_tickPosted = false;  // a call of tick() is queued
+    // When the last tick began and ended on the GUI thread.
+    std::chrono::steady_clock::time_point m_tickStart;
+    std::chrono::steady_clock::time_point m_tickEnd;
 };

@@ -15,7 +15,7 @@ public:
 
     virtual ~TimerClock() = default;
 
-    // Called from the worker thread.
+    // Called from the worker thread and from the thread that runs the ticks.
     virtual TimePoint now() = 0;
     // Blocks until `deadline`, or until `wake` is notified while `stopped`
     // is true. `lock` holds the mutex that guards `stopped`.
