@@ -210,6 +210,9 @@ std::size_t threadsOfThisProcess()
 // A stopped timer costs nothing: its worker thread is gone, not parked.
 TEST(TThreadTimer, AStoppedTimerLeavesNoThread)
 {
+    // A thread started and joined first, so that helper threads a runtime
+    // starts with the first thread (ThreadSanitizer's) are counted as idle.
+    std::thread([] {}).join();
     const std::size_t idle = threadsOfThisProcess();
     TThreadTimer timer;
     timer.setInterval(1);
