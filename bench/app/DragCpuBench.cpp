@@ -10,6 +10,7 @@
 // the median ratio console / plain. With --accessibility both programs run
 // on a session bus with the accessibility bus, as under a screen reader.
 #include "GuiSession.h"
+#include "ProcessCpu.h"
 #include "ProcessGuard.h"
 
 #include <QCoreApplication>
@@ -36,33 +37,6 @@ constexpr int Step = 2;
 constexpr int Reach = 50;
 // Pause between moves, about a hand's pointer rate.
 constexpr const char* MovePause = "0.008";
-
-// CPU time in milliseconds that a process has spent so far: all its threads,
-// those that have ended included (clock ticks), and its GUI (main) thread
-// (nanoseconds).
-struct CpuTime
-{
-    double total = 0;
-    double gui = 0;
-};
-
-CpuTime cpuOf(qint64 pid)
-{
-    CpuTime t;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        // utime and stime are the 14th and 15th fields; the command name
-        // before them ends with the last ')'.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
-        t.total = (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick;
-    }
-    QFile schedstat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
-    if (schedstat.open(QIODevice::ReadOnly))
-        t.gui = schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
-    return t;
-}
 
 // Waits until the GUI thread has been idle for a while after the gesture.
 void settle(qint64 pid)

@@ -15,6 +15,7 @@
 // at the end.
 #include "GuiSession.h"
 #include "MixerFileCodec.h"
+#include "ProcessCpu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,45 +26,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 // Seconds of each quiet stretch.
 int g_seconds = 10;
-
-double cpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0
-           / double(sysconf(_SC_CLK_TCK));
-}
-
-// The GUI (main) thread alone, in nanosecond steps: the JACK clients' own
-// threads wake every period whatever the console does.
-double guiMs(qint64 pid)
-{
-    QFile schedstat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
-    if (!schedstat.open(QIODevice::ReadOnly))
-        return 0;
-    return schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
-}
-
-int threads(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed().toInt();
-    }
-    return 0;
-}
 
 // Strip 1's oscillator button, in panel coordinates.
 const QPoint OscButton1(15 + 17, 42 + 6);
@@ -123,19 +90,19 @@ void Quiet(benchmark::State& state, const char* name, Rig* rig, std::function<bo
         QThread::msleep(1000);
         const qint64 pid = session->programPid();
         QElapsedTimer wall;
-        const double before = cpuMs(pid);
-        const double guiBefore = guiMs(pid);
+        const CpuTime before = cpuOf(pid);
         wall.start();
         QThread::sleep(g_seconds);
-        const double used = cpuMs(pid) - before;
-        const double gui = guiMs(pid) - guiBefore;
+        const CpuTime after = cpuOf(pid);
+        const double used = after.total - before.total;
+        const double gui = after.gui - before.gui;
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         state.counters["cpu_ms_per_s"] = used / seconds;
         state.counters["gui_ms_per_s"] = gui / seconds;
-        state.counters["threads"] = threads(pid);
+        state.counters["threads"] = threadsOf(pid);
         std::printf("%-18s %6.2f ms CPU per s (GUI thread %6.3f), %d threads\n", name,
-                    used / seconds, gui / seconds, threads(pid));
+                    used / seconds, gui / seconds, threadsOf(pid));
     }
 }
 
