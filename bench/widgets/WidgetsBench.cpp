@@ -1,8 +1,10 @@
 // One knob move and one pan drag step, as the user makes them: a synthesized
 // pointer event through the widget's handler, the value, the redraw of the
-// picture and the change event.
+// picture and the change event. And one step of the about box's marquee.
+#include "LcdFonts.h"
 #include "StripControlFactory.h"
 #include "TRangeSlider.h"
+#include "TScrollText.h"
 #include "TXSpinSlider.h"
 
 #include <QApplication>
@@ -87,6 +89,26 @@ void PanPaint(benchmark::State& state)
     }
 }
 BENCHMARK(PanPaint);
+
+// One step of a marquee the size of the about box's, with a line as long as
+// its: the step and the repaint of the strip, at 1x and 2x.
+void ScrollTextStep(benchmark::State& state)
+{
+    const qreal ratio = qreal(state.range(0));
+    TScrollText text;
+    text.resize(231, 11);
+    text.setFont(LcdFonts::text(8));
+    text.setItems({QStringLiteral("ZPK64 Tarnovelle - a line of news as long as the one the "
+                                  "about box runs, with its words and dashes -")});
+    text.setSteps(300);
+    QImage target(text.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        text.timerTick();
+        text.render(&target);
+    }
+}
+BENCHMARK(ScrollTextStep)->ArgName("ratio")->Arg(1)->Arg(2);
 } // namespace
 
 int main(int argc, char** argv)

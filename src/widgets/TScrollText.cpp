@@ -39,6 +39,7 @@ void TScrollText::setItems(const QStringList& items)
     m_items = items;
     announceText();
     measure();
+    m_lettering = QImage();
     update();
 }
 
@@ -74,6 +75,7 @@ void TScrollText::setTextStyle(TTextStyle style)
 {
     m_textStyle = style;
     measure();
+    m_lettering = QImage();
     update();
 }
 
@@ -81,12 +83,14 @@ void TScrollText::setDepth(int depth)
 {
     m_depth = depth;
     measure();
+    m_lettering = QImage();
     update();
 }
 
 void TScrollText::setAlignment(LineAlignment alignment)
 {
     m_alignment = alignment;
+    m_lettering = QImage();
     update();
 }
 
@@ -99,6 +103,7 @@ void TScrollText::setColor(const QColor& color)
 void TScrollText::setFontColor(const QColor& color)
 {
     m_fontColor = color;
+    m_lettering = QImage();
     update();
 }
 
@@ -189,6 +194,25 @@ void TScrollText::paintEvent(QPaintEvent*)
     const QPoint origin = blockOrigin();
     if (!QRect(origin, blockSize()).intersects(rect()))
         return;
+    // The lettering only moves from step to step: it is laid out and drawn
+    // once, then placed. Drawn at the scale of what is painted on (the
+    // screen's pixel ratio, or an image's when rendered there).
+    const qreal ratio = std::max<qreal>(1, p.deviceTransform().m11());
+    if (m_lettering.isNull() || m_lettering.devicePixelRatio() != ratio)
+        renderLettering(ratio);
+    p.drawImage(origin - QPoint(LetteringMargin, LetteringMargin), m_lettering);
+}
+
+void TScrollText::renderLettering(qreal ratio)
+{
+    // A margin round the block for the raised and lowered copies and for
+    // glyphs that reach past their advance.
+    const QSize size(m_blockWidth + 2 * LetteringMargin, m_blockHeight + 2 * LetteringMargin);
+    m_lettering = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_lettering.setDevicePixelRatio(ratio);
+    m_lettering.fill(Qt::transparent);
+    QPainter p(&m_lettering);
+    p.translate(LetteringMargin, LetteringMargin);
     p.setFont(font());
     const int ascent = QFontMetrics(font()).ascent();
     const int inset = ScrollGeometry::letteringOffset(m_textStyle, m_depth);
@@ -196,12 +220,8 @@ void TScrollText::paintEvent(QPaintEvent*)
     const QColor shadow = palette().color(QPalette::Dark);
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const int x =
-            origin.x() +
-            ScrollGeometry::lineLeft(m_alignment, m_lineWidths[std::size_t(i)], m_blockWidth) +
-            inset;
-        const int y = origin.y() + int(i) * m_lineHeight;
-        if (y >= height() || y + m_lineHeight <= 0)
-            continue;
+            ScrollGeometry::lineLeft(m_alignment, m_lineWidths[std::size_t(i)], m_blockWidth) + inset;
+        const int y = int(i) * m_lineHeight;
         const QPoint base(x, y + inset + ascent);
         const QPoint up(-m_depth, -m_depth);
         const QPoint down(m_depth, m_depth);
@@ -251,6 +271,10 @@ void TScrollText::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
         measure();
+        m_lettering = QImage();
+        update();
+    } else if (event->type() == QEvent::PaletteChange) {
+        m_lettering = QImage();
         update();
     }
     QWidget::changeEvent(event);

@@ -3,6 +3,7 @@
 #include "ScrollGeometry.h"
 
 #include <QColor>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
@@ -100,6 +101,7 @@ protected:
 
 private:
     void measure();
+    void renderLettering(qreal ratio);
     void syncTimer();
     void announceText();
 
@@ -124,4 +126,9 @@ private:
     int m_blockWidth = 0;
     int m_blockHeight = 0;
     std::vector<int> m_lineWidths;
+
+    // The block's lettering at the screen's pixel ratio, drawn again only
+    // when the text or its look changes.
+    static constexpr int LetteringMargin = 8;
+    QImage m_lettering;
 };

@@ -173,3 +173,41 @@ TEST_F(ScrollTextTest, PaintsTheBlockWhereItsPositionSays)
     EXPECT_GE(halfway.front(), left);
     EXPECT_LT(halfway.back(), left + text->blockSize().width());
 }
+
+TEST_F(ScrollTextTest, LetteringIsDrawnAgainOnlyWhenItChangesAndCrispAtEveryRatio)
+{
+    const QColor back(0x0b, 0x17, 0x10);
+    text->resize(120, 16);
+    text->setColor(back);
+    text->setFontColor(QColor(0x7d, 0xff, 0x9a));
+    QFont font = text->font();
+    font.setPixelSize(11);
+    text->setFont(font);
+    text->setItems({"AVAVAV"});
+    text->setSteps(10);
+    for (int i = 0; i < 5; ++i)
+        text->timerTick();
+    const auto render = [&](qreal ratio) {
+        QImage image((QSizeF(text->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::red);
+        text->render(&image);
+        return image;
+    };
+    // At twice the ratio the letters use the device pixels: an image drawn
+    // at 1x and enlarged would repeat every pixel in pairs.
+    const QImage twice = render(2);
+    bool finer = false;
+    for (int y = 0; y < twice.height() && !finer; ++y)
+        for (int x = 0; x + 1 < twice.width() && !finer; x += 2)
+            finer = twice.pixel(x, y) != twice.pixel(x + 1, y);
+    EXPECT_TRUE(finer);
+    // Back at 1x, and after the text changed, what is shown follows.
+    const QImage once = render(1);
+    text->setItems({"......"});
+    EXPECT_NE(render(1), once);
+    text->setItems({"AVAVAV"});
+    EXPECT_EQ(render(1), once);
+    text->setFontColor(Qt::white);
+    EXPECT_NE(render(1), once);
+}
