@@ -1,5 +1,7 @@
 #include "TScrollText.h"
 
+#include "ArtCanvas.h"
+
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -39,7 +41,6 @@ void TScrollText::setItems(const QStringList& items)
     m_items = items;
     announceText();
     measure();
-    m_lettering = QImage();
     update();
 }
 
@@ -75,7 +76,6 @@ void TScrollText::setTextStyle(TTextStyle style)
 {
     m_textStyle = style;
     measure();
-    m_lettering = QImage();
     update();
 }
 
@@ -83,14 +83,13 @@ void TScrollText::setDepth(int depth)
 {
     m_depth = depth;
     measure();
-    m_lettering = QImage();
     update();
 }
 
 void TScrollText::setAlignment(LineAlignment alignment)
 {
     m_alignment = alignment;
-    m_lettering = QImage();
+    m_lettering = SkinPicture();
     update();
 }
 
@@ -103,7 +102,7 @@ void TScrollText::setColor(const QColor& color)
 void TScrollText::setFontColor(const QColor& color)
 {
     m_fontColor = color;
-    m_lettering = QImage();
+    m_lettering = SkinPicture();
     update();
 }
 
@@ -178,6 +177,7 @@ void TScrollText::measure()
         m_blockWidth = std::max(m_blockWidth, width);
     }
     m_blockHeight = int(m_items.size()) * m_lineHeight;
+    m_lettering = SkinPicture();
 }
 
 QPoint TScrollText::blockOrigin() const
@@ -198,20 +198,20 @@ void TScrollText::paintEvent(QPaintEvent*)
     // once, then placed. Drawn at the scale of what is painted on (the
     // screen's pixel ratio, or an image's when rendered there).
     const qreal ratio = std::max<qreal>(1, p.deviceTransform().m11());
-    if (m_lettering.isNull() || m_lettering.devicePixelRatio() != ratio)
-        renderLettering(ratio);
-    p.drawImage(origin - QPoint(LetteringMargin, LetteringMargin), m_lettering);
+    if (m_lettering.isNull())
+        m_lettering = SkinPicture([this](qreal r) { return lettering(r); }, ratio);
+    else
+        m_lettering.matchRatio(ratio);
+    p.drawImage(origin - QPoint(LetteringMargin, LetteringMargin), m_lettering.image());
 }
 
-void TScrollText::renderLettering(qreal ratio)
+QImage TScrollText::lettering(qreal ratio) const
 {
     // A margin round the block for the raised and lowered copies and for
     // glyphs that reach past their advance.
-    const QSize size(m_blockWidth + 2 * LetteringMargin, m_blockHeight + 2 * LetteringMargin);
-    m_lettering = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    m_lettering.setDevicePixelRatio(ratio);
-    m_lettering.fill(Qt::transparent);
-    QPainter p(&m_lettering);
+    QImage image = artCanvas(
+        QSize(m_blockWidth + 2 * LetteringMargin, m_blockHeight + 2 * LetteringMargin), ratio);
+    QPainter p(&image);
     p.translate(LetteringMargin, LetteringMargin);
     p.setFont(font());
     const int ascent = QFontMetrics(font()).ascent();
@@ -249,6 +249,7 @@ void TScrollText::renderLettering(qreal ratio)
         p.setPen(m_fontColor);
         p.drawText(base, line);
     }
+    return image;
 }
 
 void TScrollText::showEvent(QShowEvent* event)
@@ -271,10 +272,9 @@ void TScrollText::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
         measure();
-        m_lettering = QImage();
         update();
     } else if (event->type() == QEvent::PaletteChange) {
-        m_lettering = QImage();
+        m_lettering = SkinPicture();
         update();
     }
     QWidget::changeEvent(event);

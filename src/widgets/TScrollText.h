@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ScrollGeometry.h"
+#include "SkinPicture.h"
 
 #include <QColor>
-#include <QImage>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
@@ -101,7 +101,8 @@ protected:
 
 private:
     void measure();
-    void renderLettering(qreal ratio);
+    // The block's lettering at `ratio`, on a transparent margin.
+    QImage lettering(qreal ratio) const;
     void syncTimer();
     void announceText();
 
@@ -127,8 +128,8 @@ private:
     int m_blockHeight = 0;
     std::vector<int> m_lineWidths;
 
-    // The block's lettering at the screen's pixel ratio, drawn again only
-    // when the text or its look changes.
+    // The lettering as last drawn: again only when the text, its look or the
+    // pixel ratio changes.
     static constexpr int LetteringMargin = 8;
-    QImage m_lettering;
+    SkinPicture m_lettering;
 };
