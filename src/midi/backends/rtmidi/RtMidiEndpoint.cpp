@@ -78,6 +78,24 @@ bool RtMidiEndpoint::takeFailure(std::string& text)
     return true;
 }
 
+void RtMidiEndpoint::openOrFail(const std::function<void()>& open)
+{
+    if (m_hooks.prepare)
+        m_hooks.prepare(*m_object);
+    m_rtFailed = false;
+    try {
+        open();
+    } catch (const RtMidiError& e) {
+        m_rtFailed = true;
+        m_rtError = e.getMessage();
+    }
+    if (m_rtFailed) {
+        // Undo whatever was half set up.
+        m_object->closePort();
+        throwFailure();
+    }
+}
+
 void RtMidiEndpoint::throwFailure()
 {
     m_rtFailed = false;
@@ -137,19 +155,7 @@ void RtMidiEndpoint::registerOwnPort()
     const bool ownIsInput = m_direction == Direction::Input;
     JackMonitor& jack = *m_stack.jack();
     const std::vector<std::string> before = jack.portsNamed(m_portName, ownIsInput);
-    if (m_hooks.prepare)
-        m_hooks.prepare(*m_object);
-    m_rtFailed = false;
-    try {
-        m_object->openVirtualPort(m_portName);
-    } catch (const RtMidiError& e) {
-        m_rtFailed = true;
-        m_rtError = e.getMessage();
-    }
-    if (m_rtFailed) {
-        m_object->closePort();
-        throwFailure();
-    }
+    openOrFail([this] { m_object->openVirtualPort(m_portName); });
     m_ownPort.clear();
     for (const std::string& port : jack.portsNamed(m_portName, ownIsInput)) {
         if (std::find(before.begin(), before.end(), port) == before.end())
@@ -222,10 +228,7 @@ void RtMidiEndpoint::open(int index)
         return;
     }
 
-    if (m_hooks.prepare)
-        m_hooks.prepare(*m_object);
-    m_rtFailed = false;
-    try {
+    openOrFail([&] {
         if (raw.empty()) {
             m_object->openVirtualPort(m_portName);
         } else {
@@ -234,15 +237,7 @@ void RtMidiEndpoint::open(int index)
                 throw gone();
             m_object->openPort(static_cast<unsigned>(position), m_portName);
         }
-    } catch (const RtMidiError& e) {
-        m_rtFailed = true;
-        m_rtError = e.getMessage();
-    }
-    if (m_rtFailed) {
-        // Undo whatever was half set up.
-        m_object->closePort();
-        throwFailure();
-    }
+    });
     m_wanted = raw.empty() ? Wanted::Virtual : Wanted::Port;
     m_targetRaw = raw;
     m_targetName = raw.empty() ? std::string() : stablePortName(raw);

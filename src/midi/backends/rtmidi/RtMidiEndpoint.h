@@ -102,6 +102,9 @@ private:
     std::string kindText() const;
     std::string shownName() const;
     [[noreturn]] void throwFailure();
+    // Runs one of RtMidi's opens; when it fails (thrown or through the error
+    // callback) undoes what it half set up and throws the stack's error.
+    void openOrFail(const std::function<void()>& open);
     void registerOwnPort();
     bool connectJack();
     void connected();
