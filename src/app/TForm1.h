@@ -4,6 +4,7 @@
 #include "ConsoleSettings.h"
 #include "MixerAspect.h"
 #include "MixerFileHost.h"
+#include "TarnovelleVersion.h"
 
 #include <QMainWindow>
 
@@ -39,7 +40,7 @@ class TForm1 : public QMainWindow, public MixerFileHost
 {
     Q_OBJECT
 public:
-    static constexpr auto Caption = "ZPK64 Tarnovelle v0.60 qx";
+    static constexpr auto Caption = TarnovelleVersion::ProgramTitle;
 
     explicit TForm1(ConsoleOptions options = {});
     ~TForm1() override;
