@@ -36,7 +36,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tarnovelle"));
     QApplication::setOrganizationName(QStringLiteral("Brisk"));
     QApplication::setApplicationVersion(CommandLine::version());
-    QApplication::setApplicationDisplayName(QString::fromLatin1(TForm1::Caption));
+    // No application display name: Qt would add it to the title of every
+    // dialog on the desktop, and each window carries its own caption.
     // The installed desktop entry and icon (data/).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brisk.Tarnovelle"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarnovelle")));
