@@ -11,6 +11,7 @@
 #include <memory>
 
 class CardDriverHost;
+class CardEffectSink;
 class ConsolePanel;
 class FaderSection;
 class FileCommands;
@@ -126,6 +127,7 @@ private:
     // The card's driver ("zpkaudio.drv"), chosen by the cardDriver setting.
     std::unique_ptr<MidiSysExSink> m_sysEx;
     std::unique_ptr<CardDriverHost> m_card;
+    std::unique_ptr<CardEffectSink> m_cardEffects;
     std::unique_ptr<MixerEffectSettings> m_effects;
     TFXSettingsBox* m_fxSettings = nullptr;
     ConsolePanel* m_panel = nullptr;
