@@ -11,9 +11,9 @@
 #include "UpDownControl.h"
 
 #include <QCloseEvent>
-#include <QSignalBlocker>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <algorithm>
 
 using Slot = FxSettingsArt::Slot;
