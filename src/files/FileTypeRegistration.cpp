@@ -164,14 +164,13 @@ QString FileTypeRegistration::registerType()
             .arg(m_where.iconSource, iconFile.errorString());
     const QByteArray icon = iconFile.readAll();
 
-    // With the installation's entry there, a second one here would be a
-    // second launcher: the installed one already names the mixer type.
-    const bool ownEntry = installedDesktopEntry().isEmpty();
-    for (const auto& [path, bytes] :
-         {std::pair{mimePackagePath(), mimePackage()}, std::pair{ownEntry ? desktopEntryPath() : QString(), entry},
-          std::pair{iconPath(), icon}}) {
-        if (path.isEmpty())
-            continue;
+    // files() leaves the user's entry out when the installation has one: a
+    // second entry would be a second launcher, and the installed one
+    // already names the mixer type.
+    const QString ownEntry = desktopEntryPath();
+    for (const QString& path : files()) {
+        const QByteArray bytes =
+            path == mimePackagePath() ? mimePackage() : path == ownEntry ? entry : icon;
         if (QString error = writeFile(path, bytes); !error.isEmpty())
             return error;
     }
