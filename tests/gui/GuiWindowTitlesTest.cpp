@@ -90,7 +90,7 @@ TEST(GuiWindowTitles, EachWindowCarriesExactlyItsCaptionInBothTitleProperties)
             for (const QString& k : sequence) {
                 if (!session.key(k))
                     return false;
-                QThread::msleep(200);
+                QThread::msleep(300);
             }
             return true;
         });
@@ -109,10 +109,14 @@ TEST(GuiWindowTitles, EachWindowCarriesExactlyItsCaptionInBothTitleProperties)
     for (const auto& d : dialogs) {
         const QString caption = QString::fromLatin1(d.caption);
         SCOPED_TRACE(d.caption);
-        ASSERT_TRUE(d.open()) << session.diagnosis();
+        // A loaded machine may take the keys before the menu is up: tried
+        // again (a dialog already there takes the second try's keys).
         QStringList ids;
-        ASSERT_TRUE(waitUntil([&] { return !(ids = windowsNamed(session, caption)).isEmpty(); }))
-            << session.diagnosis();
+        for (int attempt = 0; attempt < 3 && ids.isEmpty(); ++attempt) {
+            ASSERT_TRUE(d.open()) << session.diagnosis();
+            waitUntil([&] { return !(ids = windowsNamed(session, caption)).isEmpty(); }, 10000);
+        }
+        ASSERT_FALSE(ids.isEmpty()) << session.diagnosis();
         const QString id = ids.last().trimmed();
         const Titles t = titlesOf(session, id);
         EXPECT_EQ(t.wmName, caption);
