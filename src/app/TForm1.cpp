@@ -4,6 +4,7 @@
 #include "CardDriverHost.h"
 #include "CardEffectSink.h"
 #include "ConsolePanel.h"
+#include "ControllerPorts.h"
 #include "EmidioutputError.h"
 #include "FaderSection.h"
 #include "FileCommands.h"
@@ -33,6 +34,7 @@
 #include "TSettingsBox.h"
 #include "TSysInfoBox.h"
 #include "TThreadTimer.h"
+#include "backends/null/NullMidiBackend.h"
 #include "backends/null/NullMidiInputBackend.h"
 #include "WindowPlacement.h"
 
@@ -43,6 +45,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -51,9 +54,15 @@ MidiBackends takeBackends(ConsoleOptions& options, const ConsoleSettings& settin
 {
     if (!options.backend)
         return createMidiBackends(settings.midiApi());
-    MidiBackends backends{std::move(options.backend), std::move(options.inputBackend)};
+    MidiBackends backends{std::move(options.backend), std::move(options.inputBackend),
+                          std::move(options.controllerInputBackend),
+                          std::move(options.feedbackBackend)};
     if (!backends.input)
         backends.input = std::make_unique<NullMidiInputBackend>("No MIDI input port");
+    if (!backends.controllerInput)
+        backends.controllerInput = std::make_unique<NullMidiInputBackend>("No MIDI input port");
+    if (!backends.feedbackOutput)
+        backends.feedbackOutput = std::make_unique<NullMidiBackend>("No MIDI output port");
     return backends;
 }
 
@@ -96,6 +105,12 @@ TForm1::TForm1(ConsoleOptions options)
     m_mixer = std::make_unique<Mixer>(*m_sink);
     m_ports = std::make_unique<OutputPortPolicy>(*MidiOutput1, m_mixer->status());
     m_inputPorts = std::make_unique<InputPortPolicy>(*MidiInput1);
+    m_controller = new ControllerPorts(std::move(backends.controllerInput),
+                                       std::move(backends.feedbackOutput), *m_mixer, this);
+    connect(&m_controller->surface(), &ControllerSurface::bindingsChanged, this, [this] {
+        if (!m_settings.writeBindings(m_controller->surface().bindings()))
+            status().show(m_settings.lastError());
+    });
     // Nothing reads the input yet: what arrives is dropped, so the queue
     // never fills.
     connect(MidiInput1, &TMidiInput::OnMidiInput, this, [](TMidiInput* in) {
@@ -223,6 +238,7 @@ TForm1::~TForm1()
     delete std::exchange(Timer, nullptr);
     delete m_fxSettings;
     delete m_files;
+    delete m_controller;
     delete m_panel;
     delete m_menu;
 }
@@ -314,6 +330,11 @@ void TForm1::startupWork()
 
     m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
     selectRememberedOutput();
+    {
+        const QSignalBlocker loading(&m_controller->surface());
+        m_controller->surface().setBindings(m_settings.bindings());
+    }
+    m_controller->select(m_settings.controllerInput(), m_settings.controllerFeedback());
     OpenDevs();
     setEnabled(true);
 }
@@ -348,9 +369,12 @@ void TForm1::Settings1Click()
     current.selectedMidiInputName = SelectedMidiInputName;
     current.enableOscillators = m_enableOscillators;
     current.cardDriver = m_cardDriver;
+    current.controllerInputName = m_controller->inputName();
+    current.controllerFeedbackName = m_controller->feedbackName();
     TSettingsBox box(inputs, outputs, current, [this](bool reg) { return RegisterFiletype(reg); }, this);
     if (inputs.isEmpty())
         box.disableInput(QStringLiteral("No MIDI input port"));
+    box.setControllerPorts(m_controller->inputPorts(), m_controller->feedbackPorts());
 
     if (box.exec() == QDialog::Accepted) {
         const TSettingsBox::Choices chosen = box.chosen();
@@ -372,13 +396,17 @@ void TForm1::Settings1Click()
         v.enableOscillators = m_enableOscillators;
         v.cardDriver = m_cardDriver;
         selectRememberedOutput();
-        if (!m_settings.writeChoices(v))
+        if (!m_settings.writeChoices(v) ||
+            !m_settings.writeControllerPorts(chosen.controllerInputName, chosen.controllerFeedbackName))
             status().show(m_settings.lastError());
+        m_controller->select(chosen.controllerInputName, chosen.controllerFeedbackName);
     } else if (inUse != MidiBackend::VirtualPort) {
         const OutputPortPolicy::Display selected = m_ports->select(inUse, inUseName);
         showPort(selected.text, selected.toolTip);
     }
     m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
+    if (box.result() != QDialog::Accepted)
+        m_controller->select(m_controller->inputName(), m_controller->feedbackName());
     OpenDevs();
 }
 
@@ -405,6 +433,7 @@ void TForm1::showPort(const QString& text, const QString& toolTip)
 void TForm1::OpenDevs()
 {
     m_inputPorts->open();
+    m_controller->open();
     const OutputPortPolicy::Display current{MidiOutText->String_(), MidiOutText->toolTip()};
     const OutputPortPolicy::Display opened = m_ports->open(current);
     showPort(opened.text, opened.toolTip);
@@ -413,6 +442,7 @@ void TForm1::OpenDevs()
 void TForm1::CloseDevs()
 {
     m_inputPorts->close();
+    m_controller->close();
     m_ports->close();
 }
 

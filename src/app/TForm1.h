@@ -13,6 +13,7 @@
 class CardDriverHost;
 class CardEffectSink;
 class ConsolePanel;
+class ControllerPorts;
 class FaderSection;
 class FileCommands;
 class GroupSection;
@@ -85,6 +86,8 @@ public:
     StripNameSection* names() const { return m_names; }
     PanMuteSoloSection* channels() const { return m_channels; }
     OscillatorSection* oscillators() const { return m_oscillators; }
+    // The hardware controller's ports and its surface over the Mixer.
+    ControllerPorts* controller() const { return m_controller; }
     // Paces the oscillators: Interval 1 (a tick every 10 ms), time-critical,
     // running while some strip's oscillator is on and only then.
     TThreadTimer* Timer = nullptr;
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OutputPortPolicy> m_ports;
     std::unique_ptr<InputPortPolicy> m_inputPorts;
+    ControllerPorts* m_controller = nullptr;
     // The card's driver ("zpkaudio.drv"), chosen by the cardDriver setting.
     std::unique_ptr<MidiSysExSink> m_sysEx;
     std::unique_ptr<CardDriverHost> m_card;

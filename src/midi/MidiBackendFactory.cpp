@@ -10,6 +10,9 @@
 #include <QByteArray>
 
 namespace {
+// The controller's own ports, apart from the console's main ones.
+constexpr const char* ControllerInPort = "Tarnovelle Controller In";
+constexpr const char* FeedbackPort = "Tarnovelle Feedback";
 
 MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
 {
@@ -20,8 +23,17 @@ MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
         if (withInput) {
             try {
                 backends.input = std::make_unique<RtMidiInputBackend>(stack);
+                backends.controllerInput =
+                    std::make_unique<RtMidiInputBackend>(stack, ControllerInPort, ControllerInPort);
             } catch (const std::exception& e) {
                 backends.input = std::make_unique<NullMidiInputBackend>(e.what());
+                backends.controllerInput = std::make_unique<NullMidiInputBackend>(e.what());
+            }
+            try {
+                backends.feedbackOutput =
+                    std::make_unique<RtMidiBackend>(stack, FeedbackPort, FeedbackPort);
+            } catch (const std::exception& e) {
+                backends.feedbackOutput = std::make_unique<NullMidiBackend>(e.what());
             }
         }
     } catch (const std::exception& e) {
@@ -35,8 +47,8 @@ MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
 
 MidiBackends noStack(const std::string& whyNot)
 {
-    return {std::make_unique<NullMidiBackend>(whyNot),
-            std::make_unique<NullMidiInputBackend>(whyNot)};
+    return {std::make_unique<NullMidiBackend>(whyNot), std::make_unique<NullMidiInputBackend>(whyNot),
+            std::make_unique<NullMidiInputBackend>(whyNot), std::make_unique<NullMidiBackend>(whyNot)};
 }
 
 MidiBackends create(const QString& apiSetting, bool withInput)

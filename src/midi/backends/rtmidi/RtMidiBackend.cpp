@@ -23,13 +23,14 @@ constexpr std::size_t JackEventOverhead = 64;
 
 RtMidiBackend::RtMidiBackend(RtMidi::Api api) : RtMidiBackend(std::make_shared<RtMidiStack>(api)) {}
 
-RtMidiBackend::RtMidiBackend(std::shared_ptr<RtMidiStack> stack)
+RtMidiBackend::RtMidiBackend(std::shared_ptr<RtMidiStack> stack, const char* client,
+                             const char* port)
     : m_stack(std::move(stack)), m_jack(m_stack->jack())
 {
     const RtMidi::Api api = m_stack->api();
     RtMidiEndpoint::Hooks hooks;
-    hooks.create = [api]() -> std::shared_ptr<RtMidi> {
-        return RtMidiEndpoint::createRtMidi<RtMidiOut>(api, ClientName);
+    hooks.create = [api, client]() -> std::shared_ptr<RtMidi> {
+        return RtMidiEndpoint::createRtMidi<RtMidiOut>(api, client);
     };
     hooks.closeGate = [this](const std::string& text) { closeGate(text); };
     hooks.openGate = [this](RtMidi& out, const std::string& lostText) {
@@ -38,7 +39,7 @@ RtMidiBackend::RtMidiBackend(std::shared_ptr<RtMidiStack> stack)
     hooks.dropGate = [this] { m_gate.drop(); };
     std::lock_guard lock(m_stack->mutex());
     m_endpoint = std::make_unique<RtMidiEndpoint>(*m_stack, RtMidiEndpoint::Direction::Output,
-                                                  ClientName, PortName, std::move(hooks));
+                                                  client, port, std::move(hooks));
     // ALSA: fails here when RtMidi cannot use the sequencer.
     if (m_jack == nullptr)
         m_endpoint->ensureObject();

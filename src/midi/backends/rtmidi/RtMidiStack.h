@@ -99,7 +99,7 @@ private:
     std::unique_ptr<JackMonitor> m_jack;
     std::vector<RtMidiEndpoint*> m_endpoints;
     // The endpoints as the libjack threads see them: no lock there.
-    std::array<std::atomic<RtMidiEndpoint*>, 4> m_notified{};
+    std::array<std::atomic<RtMidiEndpoint*>, 8> m_notified{};
     std::atomic<int> m_notifying{0};
     struct Grave
     {
