@@ -6,13 +6,16 @@
 #include "ConsolePanel.h"
 #include "ControllerPorts.h"
 #include "EmidioutputError.h"
+#include "FaderPopupMenu.h"
 #include "FaderSection.h"
 #include "FileCommands.h"
 #include "FileTypeRegistration.h"
 #include "GroupSection.h"
 #include "HelpCommands.h"
 #include "InputPortPolicy.h"
+#include "KnobPopupMenu.h"
 #include "KnobSection.h"
+#include "LearnMidiActions.h"
 #include "LcdFonts.h"
 #include "MainMenu.h"
 #include "MidiBackendFactory.h"
@@ -26,6 +29,7 @@
 #include "PortChoice.h"
 #include "StatusLineView.h"
 #include "StripNameSection.h"
+#include "TBindingsBox.h"
 #include "TFXSettingsBox.h"
 #include "TLoadBox.h"
 #include "TMidiInput.h"
@@ -48,6 +52,8 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 MidiBackends takeBackends(ConsoleOptions& options, const ConsoleSettings& settings)
@@ -152,6 +158,14 @@ TForm1::TForm1(ConsoleOptions options)
     m_channels = new PanMuteSoloSection(*m_mixer, m_panel);
     m_oscillators = new OscillatorSection(*m_mixer, m_panel);
     m_files = new FileCommands(*m_mixer, *this, m_menu->Save1, this);
+    m_learn = new LearnMidiActions(m_controller->surface(), this);
+    m_learn->addTo(m_faders->popupMenu(),
+                   [this] { return QStringLiteral("Fader %1").arg(m_faders->popupMenu()->Tag + 1); });
+    m_learn->addTo(m_knobs->popupMenu(),
+                   [this] { return QStringLiteral("Knob %1").arg(m_knobs->popupMenu()->Tag + 1); });
+    m_learn->addTo(m_groups->popupMenu(),
+                   [this] { return QStringLiteral("Group %1").arg(m_groups->popupStrip() + 1); });
+    m_learn->attach(m_panel, {QStringLiteral("Pan "), QStringLiteral("Mute "), QStringLiteral("Solo ")});
 
     Timer = new TThreadTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -216,6 +230,32 @@ void TForm1::wireMenu()
     connect(m.About1, &QAction::triggered, help, &HelpCommands::About1Click);
     connect(m.FXSettings1, &QAction::triggered, this, &TForm1::FXSettings1Click);
     connect(m.SystemInformation1, &QAction::triggered, this, &TForm1::SystemCardInformation1Click);
+    connect(m.ControllerBindings1, &QAction::triggered, this, &TForm1::ControllerBindings1Click);
+}
+
+void TForm1::ControllerBindings1Click()
+{
+    ControllerSurface& surface = m_controller->surface();
+    const auto rows = [&surface] {
+        // In the panel's order, whatever order they were learned in.
+        const QStringList order = MixerControls::all();
+        QList<ControlBinding> bindings = surface.bindings().bindings();
+        std::sort(bindings.begin(), bindings.end(), [&](const auto& a, const auto& b) {
+            return order.indexOf(a.control) < order.indexOf(b.control);
+        });
+        QList<TBindingsBox::Row> list;
+        for (const ControlBinding& b : bindings)
+            list.append({b.control, b.message.text(), int(b.mode)});
+        return list;
+    };
+    TBindingsBox::Callbacks callbacks;
+    callbacks.forget = [&surface](const QString& control) { surface.forget(control); };
+    callbacks.setTakeover = [&surface](const QString& control, int mode) {
+        surface.setTakeover(control, TakeoverMode(std::clamp(mode, 0, 2)));
+    };
+    TBindingsBox box(rows(), std::move(callbacks), this);
+    connect(&surface, &ControllerSurface::bindingsChanged, &box, [&box, rows] { box.setRows(rows()); });
+    box.exec();
 }
 
 void TForm1::FXSettings1Click()
@@ -238,6 +278,7 @@ TForm1::~TForm1()
     delete std::exchange(Timer, nullptr);
     delete m_fxSettings;
     delete m_files;
+    delete m_learn;
     delete m_controller;
     delete m_panel;
     delete m_menu;

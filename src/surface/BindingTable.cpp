@@ -19,6 +19,16 @@ bool BindingTable::forget(const QString& control)
     return m_bindings.removeIf([&](const ControlBinding& b) { return b.control == control; }) > 0;
 }
 
+bool BindingTable::setMode(const QString& control, TakeoverMode mode)
+{
+    for (ControlBinding& b : m_bindings)
+        if (b.control == control) {
+            b.mode = mode;
+            return true;
+        }
+    return false;
+}
+
 const ControlBinding* BindingTable::findControl(const QString& control) const
 {
     for (const ControlBinding& b : m_bindings)

@@ -19,6 +19,8 @@ public:
     void bind(const ControlBinding& binding);
     // Returns whether the control had a binding.
     bool forget(const QString& control);
+    // Returns whether the control had a binding.
+    bool setMode(const QString& control, TakeoverMode mode);
     const ControlBinding* findControl(const QString& control) const;
     const ControlBinding* findMessage(const ControlMessage& message) const;
 

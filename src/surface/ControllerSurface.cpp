@@ -50,8 +50,18 @@ bool ControllerSurface::forget(const QString& control)
         return false;
     m_states.remove(control);
     m_pacer.forget(control);
+    m_mixer.status().show(QStringLiteral("%1: MIDI binding forgotten").arg(control));
     emit bindingsChanged();
     return true;
+}
+
+void ControllerSurface::setTakeover(const QString& control, TakeoverMode mode)
+{
+    if (!m_bindings.setMode(control, mode))
+        return;
+    if (auto it = m_states.find(control); it != m_states.end())
+        it->takeover.setMode(mode);
+    emit bindingsChanged();
 }
 
 ControllerSurface::State& ControllerSurface::stateOf(const ControlBinding& binding)
@@ -71,6 +81,8 @@ void ControllerSurface::startLearn(const QString& control)
     if (!MixerControls::exists(control))
         return;
     m_learning = control;
+    m_mixer.status().show(
+        QStringLiteral("Learn MIDI for %1: move a control on the controller (Escape cancels)").arg(control));
 }
 
 void ControllerSurface::cancelLearn()
@@ -78,6 +90,7 @@ void ControllerSurface::cancelLearn()
     if (m_learning.isEmpty())
         return;
     m_learning.clear();
+    m_mixer.status().show(QStringLiteral("Learn MIDI cancelled"));
     emit learnEnded(QString());
 }
 

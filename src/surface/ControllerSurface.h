@@ -41,6 +41,7 @@ public:
     void setBindings(const BindingTable& bindings);
     void bind(const ControlBinding& binding);
     bool forget(const QString& control);
+    void setTakeover(const QString& control, TakeoverMode mode);
 
     // Waits for the next message from the controller to bind it to `control`.
     void startLearn(const QString& control);
