@@ -473,7 +473,10 @@ void TForm1::showPort(const QString& text, const QString& toolTip)
 
 void TForm1::OpenDevs()
 {
-    m_inputPorts->open();
+    // A controller's messages are gestures, never music: its port is not
+    // opened as the main input as well.
+    if (m_controller->inputName().isEmpty() || MidiInput1->ProductName() != m_controller->inputName())
+        m_inputPorts->open();
     m_controller->open();
     const OutputPortPolicy::Display current{MidiOutText->String_(), MidiOutText->toolTip()};
     const OutputPortPolicy::Display opened = m_ports->open(current);

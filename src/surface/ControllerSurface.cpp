@@ -110,12 +110,15 @@ void ControllerSurface::learn(const ControlMessage& message)
 
 void ControllerSurface::receive(std::span<const std::uint32_t> messages)
 {
-    // One entry per continuous control (its last value, where it first came)
-    // and one per button press, in the order they arrived.
+    // A continuous control moves once per burst, to where its takeover left
+    // it after every value in turn (a pick-up is caught inside a burst too);
+    // each button press counts. Moves run in the order they first came.
     struct Pending
     {
-        const ControlBinding* binding;
-        int value;
+        QString control;
+        int value = 0;              // the controller's last value
+        std::optional<int> target;  // where the control goes
+        bool button = false;
     };
     QList<Pending> pending;
     for (std::uint32_t raw : messages) {
@@ -123,7 +126,7 @@ void ControllerSurface::receive(std::span<const std::uint32_t> messages)
         if (!in)
             continue;
         if (!m_learning.isEmpty()) {
-            // A note-off or a released button is no gesture to learn from.
+            // A note-off or a released key is no gesture to learn from.
             if (in->message.kind == ControlMessage::Kind::Note && in->value == 0)
                 continue;
             learn(in->message);
@@ -133,44 +136,51 @@ void ControllerSurface::receive(std::span<const std::uint32_t> messages)
         const ControlBinding* b = m_bindings.findMessage(in->message);
         if (!b)
             continue;
-        if (!MixerControls::isButton(b->control)) {
-            auto same = std::find_if(pending.begin(), pending.end(),
-                                     [b](const Pending& p) { return p.binding == b; });
-            if (same != pending.end()) {
-                same->value = in->value;
-                continue;
-            }
+        if (MixerControls::isButton(b->control)) {
+            pending.append({b->control, in->value, std::nullopt, true});
+            continue;
         }
-        pending.append({b, in->value});
+        auto same = std::find_if(pending.begin(), pending.end(),
+                                 [b](const Pending& p) { return p.control == b->control; });
+        if (same == pending.end())
+            same = pending.insert(pending.end(), Pending{b->control, 0, std::nullopt, false});
+        const int current = same->target ? *same->target : m_controls.value(b->control);
+        if (const auto next = stateOf(*b).takeover.move(in->value, b->message.maximum(), current,
+                                                        m_controls.range(b->control)))
+            same->target = next;
+        same->value = in->value;
     }
-    // Copies: a move may not change the table, but keep the loop independent of it.
     for (const Pending& p : pending) {
-        const ControlBinding binding = *p.binding;
-        apply(binding, p.value);
+        const ControlBinding* b = m_bindings.findControl(p.control);
+        if (!b)
+            continue;
+        if (p.button)
+            press(*b, p.value);
+        else
+            moveTo(*b, p.value, p.target);
     }
 }
 
-void ControllerSurface::apply(const ControlBinding& binding, int value)
+void ControllerSurface::press(const ControlBinding& binding, int value)
 {
-    State& state = stateOf(binding);
-    const QString& control = binding.control;
-    const int current = m_controls.value(control);
-    std::optional<int> next;
-    if (MixerControls::isButton(control)) {
-        // A press (a value in the upper half) switches the button; a release
-        // does nothing.
-        if (value < 64)
-            return;
-        next = current ? 0 : 1;
-        value = next ? binding.message.maximum() : 0;
-    } else {
-        next = state.takeover.move(value, binding.message.maximum(), current, m_controls.range(control));
-    }
-    state.known = value;
-    if (!next || *next == current)
+    // A press (a value in the upper half) switches the button; a release
+    // does nothing.
+    if (value < 64)
         return;
-    m_moving = control;
-    m_controls.apply(control, *next);
+    const int lit = m_controls.value(binding.control) ? 0 : 1;
+    stateOf(binding).known = lit ? binding.message.maximum() : 0;
+    m_moving = binding.control;
+    m_controls.apply(binding.control, lit);
+    m_moving.clear();
+}
+
+void ControllerSurface::moveTo(const ControlBinding& binding, int value, std::optional<int> target)
+{
+    stateOf(binding).known = value;
+    if (!target || *target == m_controls.value(binding.control))
+        return;
+    m_moving = binding.control;
+    m_controls.apply(binding.control, *target);
     m_moving.clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 class FeedbackSink;
@@ -71,7 +72,8 @@ private:
         std::optional<int> known;    // the value the controller last had
     };
     void follow(int strip, MixerAspect aspect);
-    void apply(const ControlBinding& binding, int value);
+    void press(const ControlBinding& binding, int value);
+    void moveTo(const ControlBinding& binding, int value, std::optional<int> target);
     void learn(const ControlMessage& message);
     void offerFeedback(const ControlBinding& binding, int feedback);
     int feedbackValue(const ControlBinding& binding) const;

@@ -120,6 +120,13 @@ TEST_F(ControllerSurfaceTest, PickUpWaitsForTheControllerToReachTheFader)
     EXPECT_TRUE(synth.sent.empty());
     send({cc(0, 7, 70)});
     EXPECT_EQ(mixer.fader(0).position, 70);
+
+    // Caught inside one burst: the values on the way count, not only the last.
+    mixer.moveFader(0, 102);
+    send({cc(0, 7, 101), cc(0, 7, 110)});
+    EXPECT_EQ(mixer.fader(0).position, 110);
+    send({cc(0, 7, 80), cc(0, 7, 90), cc(0, 7, 85)});
+    EXPECT_EQ(mixer.fader(0).position, 85);
 }
 
 TEST_F(ControllerSurfaceTest, ButtonsSwitchOnAPress)
