@@ -133,18 +133,9 @@ bool GuiSession::start(const Options& options)
 
 bool GuiSession::restartProgram(const QStringList& arguments)
 {
-    // File > Exit, as a musician closes it: a killed program's JACK clients
-    // hold the server up for a while.
-    if (m_app && m_app->isRunning() && !m_window.isEmpty()) {
-        for (int attempt = 0; attempt < 3 && m_app->isRunning(); ++attempt) {
-            key(QStringLiteral("alt+f"));
-            QThread::msleep(300);
-            key(QStringLiteral("x"));
-            QDeadlineTimer gone(5000);
-            while (m_app->isRunning() && !gone.hasExpired())
-                QThread::msleep(50);
-        }
-    }
+    // SIGTERM closes it as Exit does (settings written, JACK clients closed).
+    if (m_app)
+        m_app->stop();
     m_app.reset();
     m_window.clear();
     m_app = std::make_unique<ProcessGuard>(QStringLiteral(TARN_ZPKTARN), arguments, m_appEnvironment);
@@ -188,6 +179,11 @@ bool GuiSession::findWindow()
 qint64 GuiSession::programPid() const
 {
     return m_app ? m_app->pid() : 0;
+}
+
+bool GuiSession::terminateProgram()
+{
+    return m_app && m_app->stop();
 }
 
 QPoint GuiSession::toWindow(const QPoint& p) const
