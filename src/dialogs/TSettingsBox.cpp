@@ -120,6 +120,9 @@ void TSettingsBox::setControllerPorts(const QStringList& inputs, const QStringLi
     makeList(QStringLiteral("Controller feedback"), QStringLiteral("cmbControllerFeedback"),
              QStringLiteral("Controller feedback port"), outputs, m_current.controllerFeedbackName,
              lblControllerFeedback, cmbControllerFeedback);
+    // Two more rows: the box grows by what they take, never narrower.
+    layout()->activate();
+    setFixedSize(ClientWidth, std::max(ClientHeight, layout()->minimumSize().height()));
 }
 
 void TSettingsBox::buildGeneralPage()
