@@ -4,6 +4,7 @@
 #include "ConsoleFixture.h"
 #include "ControllerPorts.h"
 #include "LearnMidiActions.h"
+#include "MainMenu.h"
 #include "MemoryMidiBackend.h"
 #include "MemoryMidiInputBackend.h"
 #include "QtPrinters.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
