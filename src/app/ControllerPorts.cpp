@@ -35,6 +35,15 @@ ControllerPorts::ControllerPorts(std::unique_ptr<MidiInputBackend> input,
     m_burst.reserve(m_input->Capacity());
     connect(m_input, &TMidiInput::OnMidiInput, this, &ControllerPorts::drain);
     connect(m_input, &TMidiInput::OnOverflow, this, &ControllerPorts::drain);
+    // The controller's lights and motors show the console again once their
+    // port is back.
+    connect(m_feedback, &TMidiOutput::portRestored, this, [this] {
+        m_retries = 0;
+        sendAllFeedback();
+    });
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(RetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &ControllerPorts::sendAllFeedback);
     m_surface.setFeedbackSink(this);
 }
 
@@ -82,15 +91,28 @@ void ControllerPorts::open()
     if (m_inputSelected && !m_input->OpenDevice())
         qCInfo(lcMidi) << "controller input not opened:" << m_input->errorText();
     if (m_feedbackSelected) {
-        if (m_feedback->OpenDevice())
-            m_surface.sendAllFeedback();
-        else
+        if (m_feedback->OpenDevice()) {
+            m_retries = 0;
+            sendAllFeedback();
+        } else {
             qCInfo(lcMidi) << "controller feedback not opened";
+        }
     }
+}
+
+void ControllerPorts::sendAllFeedback()
+{
+    // A port may refuse sends for a moment after it opened (its connection
+    // is still being made): the whole state is sent again shortly.
+    m_sendFailed = false;
+    m_surface.sendAllFeedback();
+    if (m_sendFailed && m_feedback->isOpen() && ++m_retries <= MaxRetries)
+        m_retry.start();
 }
 
 void ControllerPorts::close()
 {
+    m_retry.stop();
     try {
         m_input->CloseDevice();
     } catch (const EMidiInputError&) {
@@ -128,6 +150,7 @@ void ControllerPorts::sendFeedback(std::uint32_t message)
         m_feedback->SendShortMessage(message & 0xFF, (message >> 8) & 0x7F, (message >> 16) & 0x7F);
     } catch (const EmidioutputError& e) {
         // The controller's lights miss one value; the console goes on.
+        m_sendFailed = true;
         qCInfo(lcMidi) << "controller feedback not sent:" << e.what();
     }
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,7 @@ public:
 
 private:
     void sendFeedback(std::uint32_t message) override;
+    void sendAllFeedback();
     void drain();
 
     TMidiInput* m_input = nullptr;
@@ -58,4 +60,9 @@ private:
     bool m_inputSelected = false;
     bool m_feedbackSelected = false;
     std::vector<std::uint32_t> m_burst;
+    static constexpr int RetryMs = 50;
+    static constexpr int MaxRetries = 40;
+    QTimer m_retry;
+    int m_retries = 0;
+    bool m_sendFailed = false;
 };

@@ -30,6 +30,7 @@ void LearnMidiActions::addTo(QMenu* menu, std::function<QString()> control)
     learnItem->setObjectName(QStringLiteral("LearnMidi"));
     QAction* forgetItem = menu->addAction(QStringLiteral("Forget MIDI"));
     forgetItem->setObjectName(QStringLiteral("ForgetMidi"));
+    forgetItem->setEnabled(false); // until the menu shows for a bound control
     connect(menu, &QMenu::aboutToShow, this, [this, forgetItem, control] {
         forgetItem->setEnabled(m_surface.bindings().findControl(control()) != nullptr);
     });
