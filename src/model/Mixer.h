@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 class EffectSink;
@@ -140,6 +141,21 @@ public:
     // All notes off on each of the 16 channels.
     void allNotesOff();
 
+    // --- Follow: what arrived at the input ------------------------------
+    // A channel message that arrived (and went on to the synth by thru)
+    // moves the strips on its channel: the fader by its controller (by
+    // program changes on a program-change fader), the pan by CC10, a knob by
+    // its controller, "Reset All Controllers" whatever it resets. It sends
+    // nothing back and writes no status line. A muted strip stores the level
+    // it is sent; unmuting sends it. Returns whether some strip moved.
+    bool follow(const ShortMessage& message);
+    // The controllers the thru holds back on `channel` (0..15): a muted
+    // strip's level, so an arriving one cannot unmute it.
+    std::bitset<128> heldControllers(int channel) const;
+    // Value the synth gives controller `controller` on "Reset All
+    // Controllers", or -1 when the reset leaves it alone.
+    static int valueAfterControllerReset(int controller);
+
     // --- Oscillators ----------------------------------------------------
     bool oscillatorOn(int s) const { return m_oscillators.OscillatorOn(s); }
     // The window's timer runs while this is true, and only then.
@@ -187,6 +203,9 @@ private:
     void clampFaderPosition(int s);
 
     void sendEffect(int row, int column);
+    bool followController(int s, int controller, int value);
+    bool followProgram(int s, int program);
+    bool followControllerReset(int s);
 
     StatusLine m_status;
     StripOutput m_output;
