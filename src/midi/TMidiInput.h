@@ -16,10 +16,14 @@
 
 class InputNotices;
 class MidiEventQueue;
+class MidiStreamAssembler;
+class MidiThru;
 class WakeupPipe;
 
 // The console's MIDI input port. Selects a port by index (DeviceID) or by
-// name (ProductName), opens and closes it; while open, what arrives is kept
+// name (ProductName), opens and closes it; while open, what arrives is made
+// into whole messages (running status expanded, system-exclusive data
+// gathered across packets), passed to the thru when there is one, and kept
 // in a queue of Capacity entries (timing clock and active sensing never
 // enter it) and OnMidiInput follows on the GUI thread, or OnOverflow when an
 // event found the queue full. Failures are EMidiInputError with the stack's
@@ -70,12 +74,20 @@ public:
     // system-exclusive entry go to `sysex` and its buffer back to the port.
     bool takeEvent(QueuedMidiEvent& event, QByteArray* sysex = nullptr);
 
+    // Where every whole message goes first, on the stack's thread, clock and
+    // active sensing included; null for none. Set while closed.
+    void setThru(MidiThru* thru);
+    // Longest system-exclusive message taken whole (longer ones are dropped).
+    static constexpr std::size_t SysexCapacity = 65536;
+
 signals:
     void OnMidiInput(TMidiInput* sender);
     void OnOverflow(TMidiInput* sender);
 
 private:
     void receive(const unsigned char* bytes, std::size_t size) noexcept override;
+    void receiveWhole(const unsigned char* bytes, std::size_t size, std::uint32_t timeStamp,
+                      std::int64_t nowUs) noexcept;
     void raiseNotices();
     [[noreturn]] void fail(std::uint16_t code, const std::string& text);
     std::vector<std::string> currentPorts();
@@ -99,4 +111,7 @@ private:
     // Entries queued and events lost, in arrival order, until the GUI
     // thread raises them; exists while open.
     std::unique_ptr<InputNotices> m_notices;
+    // Exists while open; only the stack's thread feeds it.
+    std::unique_ptr<MidiStreamAssembler> m_assembler;
+    MidiThru* m_thru = nullptr;
 };
