@@ -80,6 +80,18 @@ bool ConsoleSettings::enableOscillators() const
     return on.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || on == QLatin1String("1");
 }
 
+bool ConsoleSettings::midiThru() const
+{
+    const QString on = m_settings->value(QStringLiteral("midiThru")).toString().trimmed();
+    return on.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && on != QLatin1String("0");
+}
+
+bool ConsoleSettings::writeMidiThru(bool on)
+{
+    m_settings->setValue(QStringLiteral("midiThru"), on);
+    return sync();
+}
+
 QString ConsoleSettings::midiApi() const
 {
     const QString api = m_settings->value(QStringLiteral("midiApi"), QStringLiteral("auto")).toString();
@@ -103,6 +115,8 @@ bool ConsoleSettings::writeDefaults(const Values& v)
         m_settings->setValue(QStringLiteral("enableOscillators"), false);
     if (!m_settings->contains(QStringLiteral("midiApi")))
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
+    if (!m_settings->contains(QStringLiteral("midiThru")))
+        m_settings->setValue(QStringLiteral("midiThru"), true);
     if (!m_settings->contains(QStringLiteral("cardDriver")))
         m_settings->setValue(QStringLiteral("cardDriver"), QStringLiteral("gs"));
     return sync();

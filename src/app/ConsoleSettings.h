@@ -59,6 +59,12 @@ public:
     // disabled, as the window design has them.
     bool enableOscillators() const;
 
+    // "midiThru": what arrives at the input goes on to the output; on unless
+    // "false" (or 0).
+    bool midiThru() const;
+    // Stored at once, when the Options item is switched.
+    bool writeMidiThru(bool on);
+
     QString fileName() const;
     // Empty after a successful write, else what went wrong.
     QString lastError() const { return m_lastError; }

@@ -55,6 +55,8 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar)
     Settings1 = item(options, QStringLiteral("S&ettings..."), QKeySequence(Qt::CTRL | Qt::Key_E));
     FXSettings1 = item(options, QStringLiteral("&FX Settings..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     options->addSeparator();
+    MidiThru1 = item(options, QStringLiteral("MIDI &Thru"));
+    MidiThru1->setCheckable(true);
     StayonTop1 = item(options, QStringLiteral("&Stay On Top"), QKeySequence(Qt::CTRL | Qt::Key_T));
     StayonTop1->setCheckable(true);
 

@@ -10,6 +10,7 @@
 #include "FileTypeRegistration.h"
 #include "GroupSection.h"
 #include "HelpCommands.h"
+#include "InputFollower.h"
 #include "InputPortPolicy.h"
 #include "KnobSection.h"
 #include "LcdFonts.h"
@@ -17,6 +18,7 @@
 #include "MidiBackendFactory.h"
 #include "MidiOutputSink.h"
 #include "MidiSysExSink.h"
+#include "MidiThru.h"
 #include "Mixer.h"
 #include "MixerEffectSettings.h"
 #include "OscillatorSection.h"
@@ -96,13 +98,12 @@ TForm1::TForm1(ConsoleOptions options)
     m_mixer = std::make_unique<Mixer>(*m_sink);
     m_ports = std::make_unique<OutputPortPolicy>(*MidiOutput1, m_mixer->status());
     m_inputPorts = std::make_unique<InputPortPolicy>(*MidiInput1);
-    // Nothing reads the input yet: what arrives is dropped, so the queue
-    // never fills.
-    connect(MidiInput1, &TMidiInput::OnMidiInput, this, [](TMidiInput* in) {
-        QueuedMidiEvent event;
-        while (in->takeEvent(event)) {
-        }
-    });
+    // What arrives goes on to the output from the input's thread; the
+    // strips follow a copy of it here.
+    m_thru = std::make_unique<MidiThru>(MidiOutput1->backend());
+    m_thru->setEnabled(m_settings.midiThru() && m_thru->available());
+    MidiInput1->setThru(m_thru.get());
+    m_follower = new InputFollower(*MidiInput1, *m_thru, *m_mixer, this);
     connect(MidiOutput1, &TMidiOutput::portLost, this, &TForm1::showPortNews);
     connect(MidiOutput1, &TMidiOutput::portRestored, this, &TForm1::showPortNews);
     m_sysEx = std::make_unique<MidiSysExSink>(*MidiOutput1, m_mixer->status());
@@ -165,6 +166,13 @@ void TForm1::wireMenu()
     Mixer& mixer = *m_mixer;
     connect(m.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(m.StayonTop1, &QAction::triggered, this, &TForm1::StayonTop1Click);
+    // Over an output that cannot take a second sender there is no thru.
+    m.MidiThru1->setEnabled(m_thru->available());
+    m.MidiThru1->setChecked(m_thru->enabled());
+    connect(m.MidiThru1, &QAction::toggled, this, [this](bool on) {
+        m_thru->setEnabled(on);
+        m_settings.writeMidiThru(on);
+    });
     connect(m.Settings1, &QAction::triggered, this, &TForm1::Settings1Click);
     for (const RefreshCommand& c : RefreshCommands)
         connect(m.*c.item, &QAction::triggered, this, [&mixer, c] {
@@ -218,6 +226,9 @@ void TForm1::SystemCardInformation1Click()
 
 TForm1::~TForm1()
 {
+    // The input's thread reaches the thru and the Mixer's copy: it stops
+    // before they go.
+    m_inputPorts->close();
     // Everything that reaches the Mixer goes before it; the timer's worker
     // is joined first.
     delete std::exchange(Timer, nullptr);

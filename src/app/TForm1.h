@@ -16,11 +16,13 @@ class ConsolePanel;
 class FaderSection;
 class FileCommands;
 class GroupSection;
+class InputFollower;
 class InputPortPolicy;
 class KnobSection;
 class MainMenu;
 class MidiOutputSink;
 class MidiSysExSink;
+class MidiThru;
 class Mixer;
 class MixerEffectSettings;
 class OscillatorSection;
@@ -124,6 +126,8 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OutputPortPolicy> m_ports;
     std::unique_ptr<InputPortPolicy> m_inputPorts;
+    std::unique_ptr<MidiThru> m_thru;
+    InputFollower* m_follower = nullptr;
     // The card's driver ("zpkaudio.drv"), chosen by the cardDriver setting.
     std::unique_ptr<MidiSysExSink> m_sysEx;
     std::unique_ptr<CardDriverHost> m_card;

@@ -13,7 +13,7 @@ class LoopDetector
 {
 public:
     static constexpr std::int64_t EchoWindowUs = 5000;
-    static constexpr int EchoesForLoop = 3;
+    static constexpr int EchoesForLoop = 8;
     static constexpr std::int64_t QuietToEndUs = 1000000;
 
     // Key of a message: equal messages give equal keys.

@@ -67,8 +67,19 @@ std::vector<std::string> TMidiInput::currentPorts()
     }
 }
 
+void TMidiInput::selectOwnPort()
+{
+    if (m_open)
+        fail(MidiErrorCode::DeviceOpen, "Change to DeviceID while device was open");
+    m_ownPort = true;
+    m_productName = QString::fromLatin1(OwnPortName);
+    m_error = MidiErrorCode::NoError;
+    m_errorText.clear();
+}
+
 void TMidiInput::selectPort(std::uint16_t id, const std::vector<std::string>& names)
 {
+    m_ownPort = false;
     m_deviceId = id;
     m_productName = QString::fromStdString(names[id]);
     m_error = MidiErrorCode::NoError;
@@ -139,7 +150,7 @@ bool TMidiInput::OpenDevice()
     m_assembler = std::make_unique<MidiStreamAssembler>(SysexCapacity);
     m_openedAt = std::chrono::steady_clock::now();
     try {
-        m_backend->open(m_deviceId, *this, options);
+        m_backend->open(m_ownPort ? MidiBackend::VirtualPort : int(m_deviceId), *this, options);
     } catch (const std::exception& e) {
         m_queue.reset();
         m_notices.reset();

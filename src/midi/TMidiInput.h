@@ -41,6 +41,11 @@ public:
     void setDeviceID(std::uint16_t id);
     QString ProductName() const { return m_productName; }
     void setProductName(const QString& name);
+    // Selects the console's own port "Tarnovelle In" for the next open;
+    // setDeviceID and setProductName select a port of the list again.
+    void selectOwnPort();
+    bool ownPortSelected() const { return m_ownPort; }
+    static constexpr const char* OwnPortName = "Tarnovelle In";
     // Entries of the queue made at the next open.
     std::uint16_t Capacity() const { return m_capacity; }
     void setCapacity(std::uint16_t capacity) { m_capacity = capacity; }
@@ -105,6 +110,7 @@ private:
     std::uint16_t m_error = 0;
     QString m_errorText;
     bool m_open = false;
+    bool m_ownPort = false;
     // Exists while open; filled on the stack's thread.
     std::unique_ptr<MidiEventQueue> m_queue;
     std::chrono::steady_clock::time_point m_openedAt;
