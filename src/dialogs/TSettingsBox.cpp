@@ -68,7 +68,7 @@ void TSettingsBox::buildMidiPage()
     cmbInput = new QComboBox(GroupBox1);
     cmbInput->setObjectName(QStringLiteral("cmbInput"));
     cmbInput->setAccessibleName(QStringLiteral("MIDI input port"));
-    cmbInput->setToolTip(QStringLiteral("This is not used yet..."));
+    cmbInput->setToolTip(QStringLiteral("What arrives here goes on to the output, and the strips follow it"));
     Label1->setBuddy(cmbInput);
     fillPorts(cmbInput, m_inputs, m_current.SelectedMidiInput, m_current.selectedMidiInputName);
 

@@ -279,7 +279,7 @@ TEST_F(SettingsConsoleTest, TheInputListChoosesTheInputOpenedBesideTheOutput)
             for (int i = 0; i < box.cmbInput->count(); ++i)
                 listed << box.cmbInput->itemText(i);
             enabled = box.cmbInput->isEnabled();
-            EXPECT_EQ(box.cmbInput->toolTip(), QStringLiteral("This is not used yet..."));
+            EXPECT_EQ(box.cmbInput->toolTip(), QStringLiteral("What arrives here goes on to the output, and the strips follow it"));
             box.cmbInput->setCurrentIndex(1);
             QTest::mouseClick(ok ? box.Button2 : box.Button1, Qt::LeftButton);
         });
