@@ -135,8 +135,9 @@ void SynthEngine::log(int level, const char* message, void*)
                 std::lock_guard lock(engine->m_textMutex);
                 engine->m_problem = std::string("the audio device has gone (") + message + ")";
             }
-            engine->say(std::string("The built-in synth's audio device has gone (") + message +
-                        "): nothing is heard");
+            engine->say(std::string("The built-in synth's audio device has gone: nothing is "
+                                    "heard (") +
+                        message + ")");
         }
     }
 }
@@ -337,8 +338,8 @@ void SynthEngine::startAudio()
         if (m_problem.empty())
             m_problem = "no audio device (" + (tried.empty() ? "no audio driver" : tried) + ")";
     }
-    say("The built-in synth has no audio device (" + (tried.empty() ? std::string("no audio driver") : tried) +
-        "): nothing is heard");
+    say("No audio device for the built-in synth: nothing is heard (" +
+        (tried.empty() ? std::string("no audio driver") : tried) + ")");
 }
 
 void SynthEngine::applyEffects()
