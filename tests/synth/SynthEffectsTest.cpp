@@ -98,3 +98,22 @@ TEST_F(SynthEffectsTest, TheCardIsTheEngine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SynthEffectsTest, AGsResetKeepsTheDialogsEffects)
+{
+    CardCalls::setEffectParameter(host, ReverbProgram, 4);
+    CardCalls::setEffectParameter(host, ReverbLevel, 50);
+    CardCalls::setEffectParameter(host, ChorusProgram, 5);
+    const SynthReverb reverb = engine->reverb();
+    const SynthChorus chorus = engine->chorus();
+    const unsigned char gsReset[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+    engine->send(gsReset, sizeof gsReset);
+    EXPECT_DOUBLE_EQ(engine->reverb().roomSize, reverb.roomSize);
+    EXPECT_DOUBLE_EQ(engine->reverb().level, reverb.level);
+    EXPECT_EQ(engine->chorus().voices, chorus.voices);
+    EXPECT_DOUBLE_EQ(engine->chorus().depth, chorus.depth);
+}
+
+} // namespace
