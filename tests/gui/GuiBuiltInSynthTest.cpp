@@ -102,6 +102,19 @@ TEST_F(GuiBuiltInSynth, TheTestNoteSoundsFollowsTheFaderAndStopsWhenMuted)
     session.accessible({QStringLiteral("press"), QStringLiteral("Mute 1")}, &ok);
     ASSERT_TRUE(ok) << session.diagnosis();
     EXPECT_EQ(playTestNote(), -200.0) << "a muted strip plays no test note";
+
+    // The audio device goes while the console runs: said once, and the
+    // console stays usable.
+    meter.reset();
+    session.stopServer();
+    const QString gone = QStringLiteral("Status=The built-in synth's audio device has gone");
+    QString said;
+    EXPECT_TRUE(waitUntil([&] {
+        said = session.accessible({QStringLiteral("said"), QStringLiteral("Status")}).trimmed();
+        return said.startsWith(gone);
+    })) << said.toStdString();
+    session.accessible({QStringLiteral("press"), QStringLiteral("Mute 1")}, &ok);
+    EXPECT_TRUE(ok) << session.diagnosis();
 }
 
 } // namespace
