@@ -15,6 +15,7 @@
 #include <fluidsynth.h>
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -106,6 +107,25 @@ void ConsoleBuiltInSynth(benchmark::State& state)
     state.counters["audio_s"] = Seconds;
 }
 BENCHMARK(ConsoleBuiltInSynth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The engine's set-up on its own thread with the font the console takes by
+// default (the largest GM font installed comes first): how long sends wait
+// before they sound. The GUI thread never waits for it.
+void StartWithDefaultFont(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SynthOptions options;
+        options.audioDriver = "none";
+        SynthEngine engine(options);
+        const auto start = std::chrono::steady_clock::now();
+        engine.start();
+        engine.waitUntilReady(std::chrono::seconds(60));
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetLabel(engine.soundFont());
+    }
+}
+BENCHMARK(StartWithDefaultFont)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

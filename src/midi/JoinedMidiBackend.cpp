@@ -23,11 +23,11 @@ std::vector<std::string> JoinedMidiBackend::portNames()
 
 void JoinedMidiBackend::open(int index)
 {
-    if (m_open && m_open->isOpen())
+    if (isOpen())
         throw MidiBackendError("MIDI output already open");
     if (index == VirtualPort) {
         m_primary->open(index);
-        m_open = m_primary.get();
+        m_open.store(m_primary.get(), std::memory_order_release);
         return;
     }
     std::size_t primaryCount = 0;
@@ -37,24 +37,25 @@ void JoinedMidiBackend::open(int index)
     }
     if (index >= 0 && std::size_t(index) < primaryCount) {
         m_primary->open(index);
-        m_open = m_primary.get();
+        m_open.store(m_primary.get(), std::memory_order_release);
         return;
     }
     m_extra->open(int(std::size_t(index) - primaryCount));
-    m_open = m_extra.get();
+    m_open.store(m_extra.get(), std::memory_order_release);
 }
 
 void JoinedMidiBackend::close()
 {
-    if (MidiBackend* open = std::exchange(m_open, nullptr))
+    if (MidiBackend* open = m_open.exchange(nullptr, std::memory_order_acq_rel))
         open->close();
 }
 
 void JoinedMidiBackend::send(const unsigned char* bytes, std::size_t size)
 {
-    if (!m_open)
+    MidiBackend* open = m_open.load(std::memory_order_acquire);
+    if (!open)
         throw MidiBackendError("MIDI Output device not open");
-    m_open->send(bytes, size);
+    open->send(bytes, size);
 }
 
 void JoinedMidiBackend::setPortListener(MidiPortListener listener)

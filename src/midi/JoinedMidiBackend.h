@@ -2,6 +2,7 @@
 
 #include "MidiBackend.h"
 
+#include <atomic>
 #include <memory>
 
 // One port list from two backends: the ports of `primary` (the MIDI stack;
@@ -17,7 +18,11 @@ public:
     std::vector<std::string> portNames() override;
     void open(int index) override;
     void close() override;
-    bool isOpen() const override { return m_open != nullptr && m_open->isOpen(); }
+    bool isOpen() const override
+    {
+        const MidiBackend* open = m_open.load(std::memory_order_acquire);
+        return open != nullptr && open->isOpen();
+    }
     void send(const unsigned char* bytes, std::size_t size) override;
     void setPortListener(MidiPortListener listener) override;
 
@@ -27,5 +32,6 @@ public:
 private:
     std::unique_ptr<MidiBackend> m_primary;
     std::unique_ptr<MidiBackend> m_extra;
-    MidiBackend* m_open = nullptr;
+    // The backend whose port is open; read by sends on any thread.
+    std::atomic<MidiBackend*> m_open{nullptr};
 };

@@ -17,18 +17,18 @@ void SynthMidiBackend::open(int index)
     if (index != 0)
         throw MidiBackendError("Invalid device ID");
     m_engine->start();
-    m_open = true;
+    m_open.store(true, std::memory_order_release);
 }
 
 void SynthMidiBackend::close()
 {
-    m_open = false;
+    m_open.store(false, std::memory_order_release);
     m_engine->silence();
 }
 
 void SynthMidiBackend::send(const unsigned char* bytes, std::size_t size)
 {
-    if (!m_open)
+    if (!m_open.load(std::memory_order_acquire))
         throw MidiBackendError("MIDI Output device not open");
     m_engine->send(bytes, size);
 }

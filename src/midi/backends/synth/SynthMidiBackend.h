@@ -2,6 +2,7 @@
 
 #include "MidiBackend.h"
 
+#include <atomic>
 #include <memory>
 
 class SynthEngine;
@@ -20,12 +21,13 @@ public:
     std::vector<std::string> portNames() override;
     void open(int index) override;
     void close() override;
-    bool isOpen() const override { return m_open; }
+    bool isOpen() const override { return m_open.load(std::memory_order_acquire); }
     void send(const unsigned char* bytes, std::size_t size) override;
 
     SynthEngine& engine() { return *m_engine; }
 
 private:
     std::shared_ptr<SynthEngine> m_engine;
-    bool m_open = false;
+    // Read by sends on any thread.
+    std::atomic<bool> m_open{false};
 };
