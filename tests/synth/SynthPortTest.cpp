@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 namespace {
 
 class SynthPortTest : public ::testing::Test
@@ -63,6 +67,68 @@ TEST_F(SynthPortTest, OpeningTheBuiltInSynthNeverWaitsForItsFont)
     EXPECT_TRUE(engine->waitUntilReady(std::chrono::seconds(30)));
     output->CloseDevice();
     EXPECT_THROW(output->SendShortMessage(0x90, 60, 100), std::exception);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SynthEngineThreads, TwoThreadsSendWhileItStartsAndRenders)
+{
+    // The window and the MIDI input's thread both send; the first messages
+    // arrive while the font still loads.
+    SynthEngine engine(SynthRender::offline());
+    std::atomic<bool> go{false};
+    const auto sender = [&engine, &go](unsigned char channel) {
+        while (!go.load())
+            std::this_thread::yield();
+        for (int i = 0; i < 500; ++i) {
+            const unsigned char volume[] = {static_cast<unsigned char>(0xB0 | channel), 7,
+                                            static_cast<unsigned char>(i % 128)};
+            engine.send(volume, sizeof volume);
+            const unsigned char note[] = {static_cast<unsigned char>(0x90 | channel), 60,
+                                          static_cast<unsigned char>(i % 2 ? 0 : 90)};
+            engine.send(note, sizeof note);
+        }
+        const unsigned char last[] = {static_cast<unsigned char>(0xB0 | channel), 7, 99};
+        engine.send(last, sizeof last);
+    };
+    std::thread a(sender, 0), b(sender, 1);
+    engine.start();
+    go = true;
+    std::vector<std::vector<float>> out(32, std::vector<float>(256));
+    std::vector<float*> buffers;
+    for (auto& o : out)
+        buffers.push_back(o.data());
+    while (!engine.isReady())
+        std::this_thread::yield();
+    for (int block = 0; block < 200; ++block)
+        ASSERT_EQ(engine.render(256, 0, nullptr, int(buffers.size()), buffers.data()), 0);
+    a.join();
+    b.join();
+    // Every message reached the engine in each thread's order: the last
+    // volume of each channel is the one it sent last.
+    SynthRender render; // a reference: a note at CC7 99 on a fresh engine
+    render.send({0xB0, 7, 99});
+    render.send({0x90, 60, 90});
+    render.render(0.2);
+    engine.silence();
+    engine.render(256, 0, nullptr, int(buffers.size()), buffers.data());
+    for (unsigned char channel : {0, 1}) {
+        const unsigned char note[] = {static_cast<unsigned char>(0x90 | channel), 60, 90};
+        engine.send(note, sizeof note);
+    }
+    std::vector<std::vector<float>> tail(32, std::vector<float>(8820));
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        buffers[i] = tail[i].data();
+    ASSERT_EQ(engine.render(8820, 0, nullptr, int(buffers.size()), buffers.data()), 0);
+    for (int group : {0, 1}) {
+        double sum = 0;
+        for (int side : {0, 1})
+            for (float x : tail[std::size_t(2 * group + side)])
+                sum += double(x) * x;
+        EXPECT_NEAR(10.0 * std::log10(sum / (2.0 * 8820)), render.level(0), 1.0) << group;
+    }
 }
 
 } // namespace
