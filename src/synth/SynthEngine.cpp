@@ -85,6 +85,9 @@ SynthEngine::SynthEngine(SynthOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options))
 {
     std::call_once(s_logOnce, [] {
+        // PulseAudio must not start a server of its own on a machine without
+        // one; set here, before any thread of ours reads the environment.
+        qputenv("PULSE_NO_SPAWN", "1");
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, &SynthEngine::log, nullptr);
     });
@@ -320,8 +323,6 @@ void SynthEngine::startAudio()
             m_lastError.clear();
         }
         fluid_settings_setstr(m_settings, "audio.driver", driver.c_str());
-        // PulseAudio must not start a server of its own on a machine without one.
-        qputenv("PULSE_NO_SPAWN", "1");
         if (fluid_audio_driver_t* audio = new_fluid_audio_driver(m_settings, m_synth)) {
             m_audio = audio;
             s_playing.store(this);
