@@ -79,23 +79,34 @@ TEST(SynthFonts, ABadFontIsSaidAndTheSystemFontPlaysInstead)
 
 TEST(SynthAudio, WithoutAnAudioDeviceTheEngineRunsAndSaysWhyNothingIsHeard)
 {
-    // A build machine has no sound card; where there is one, this is skipped.
-    SynthOptions options = SynthRender::offline();
-    options.audioDriver = "alsa";
-    options.audioGroups = 1;
-    SynthEngine engine(options);
-    QSignalSpy news(&engine, &SynthEngine::news);
-    engine.start();
-    ASSERT_TRUE(engine.waitUntilReady(std::chrono::seconds(30)));
-    if (!engine.audioDriver().empty())
-        GTEST_SKIP() << "this machine has an ALSA device";
-    ASSERT_TRUE(news.count() > 0 || news.wait(5000));
-    EXPECT_EQ(news.count(), 1);
-    EXPECT_TRUE(news.at(0).at(0).toString().contains(QLatin1String("nothing is heard")));
-    EXPECT_NE(engine.problem().find("no audio device"), std::string::npos);
-    // Messages are still taken.
-    const unsigned char note[] = {0x90, 60, 100};
-    engine.send(note, sizeof note);
+    // A build machine has no sound card (where there is one, ALSA is
+    // skipped), and no JACK server runs under this name.
+    qputenv("JACK_DEFAULT_SERVER", "tarn-no-such-server");
+    qputenv("JACK_NO_START_SERVER", "1");
+    for (const char* driver : {"alsa", "jack"}) {
+        SCOPED_TRACE(driver);
+        SynthOptions options = SynthRender::offline();
+        options.audioDriver = driver;
+        options.audioGroups = 1;
+        SynthEngine engine(options);
+        QSignalSpy news(&engine, &SynthEngine::news);
+        engine.start();
+        ASSERT_TRUE(engine.waitUntilReady(std::chrono::seconds(30)));
+        if (!engine.audioDriver().empty())
+            continue; // this machine has the device
+        ASSERT_TRUE(news.count() > 0 || news.wait(5000));
+        EXPECT_EQ(news.count(), 1);
+        const QString text = news.at(0).at(0).toString();
+        EXPECT_TRUE(text.startsWith(QLatin1String("No audio device for the built-in synth: nothing is heard (") +
+                                    QLatin1String(driver)))
+            << text.toStdString();
+        EXPECT_NE(engine.problem().find("no audio device"), std::string::npos);
+        // Messages are still taken.
+        const unsigned char note[] = {0x90, 60, 100};
+        engine.send(note, sizeof note);
+    }
+    qunsetenv("JACK_NO_START_SERVER");
+    qunsetenv("JACK_DEFAULT_SERVER");
 }
 
 } // namespace
