@@ -2,6 +2,7 @@
 
 #include "CardDriverFactory.h"
 #include "CardDriverHost.h"
+#include "CardEffectSink.h"
 #include "ConsolePanel.h"
 #include "EmidioutputError.h"
 #include "FaderSection.h"
@@ -139,6 +140,8 @@ TForm1::TForm1(ConsoleOptions options)
     m_card = std::make_unique<CardDriverHost>();
     m_cardDriver = m_settings.cardDriver();
     installCardDriver();
+    m_cardEffects = std::make_unique<CardEffectSink>(*m_card);
+    m_mixer->setEffectSink(m_cardEffects.get());
     m_effects = std::make_unique<MixerEffectSettings>(*m_mixer);
 
     m_menu = new MainMenu(menuBar());
@@ -262,7 +265,7 @@ void TForm1::silenceOutputInUse()
 void TForm1::FXSettings1Click()
 {
     if (!m_fxSettings)
-        m_fxSettings = new TFXSettingsBox(*m_card, *m_effects, this);
+        m_fxSettings = new TFXSettingsBox(*m_effects, this);
     m_fxSettings->showSettings();
 }
 
