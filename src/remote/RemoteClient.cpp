@@ -15,7 +15,11 @@ RemoteClient::RemoteClient(QWebSocket* socket, QObject* parent) : QObject(parent
     connect(m_socket, &QWebSocket::textMessageReceived, this, &RemoteClient::received);
     connect(m_socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray&) { drop(QStringLiteral("binary message")); });
-    connect(m_socket, &QWebSocket::disconnected, this, [this] { emit gone(this); });
+    connect(m_socket, &QWebSocket::disconnected, this, [this] {
+        if (m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            qCWarning(remoteLog, "%s: message too long; closed", qPrintable(m_peer));
+        emit gone(this);
+    });
 }
 
 RemoteClient::~RemoteClient()
