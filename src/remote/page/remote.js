@@ -65,7 +65,7 @@
     c.el.setAttribute("aria-valuenow", String(value));
     const f = hi > lo ? (value - lo) / (hi - lo) : 0;
     if (c.kind === "knob") c.el.style.setProperty("--angle", (-135 + 270 * f) + "deg");
-    else c.el.style.setProperty("--at", (100 * f) + "%");
+    else c.el.style.setProperty("--f", String(f));
   }
 
   function move(c, value) {

@@ -1,0 +1,161 @@
+// The browser remote with the real program under Xvfb, a real JACK client
+// and one headless Chromium for the suite (tests/gui/browser_drive.py).
+#include "GuiSession.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString Token = QStringLiteral("gui-remote-test-token-0123");
+
+// The browser driver: one JSON command a line, one answer a line.
+class Browser
+{
+public:
+    bool start()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Debian's interpreter, where python3-selenium is installed.
+        m_process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TARN_BROWSER_DRIVER)});
+        return m_process.waitForStarted(10000);
+    }
+    ~Browser()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("{\"cmd\":\"quit\"}\n");
+        if (!m_process.waitForFinished(20000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QJsonObject run(const QJsonObject& command)
+    {
+        m_process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(60000))
+                return {{"ok", false}, {"error", "the browser driver did not answer"}};
+        return QJsonDocument::fromJson(m_process.readLine()).object();
+    }
+
+private:
+    QProcess m_process;
+};
+
+std::string why(const QJsonObject& answer)
+{
+    return answer.value("error").toString().toStdString();
+}
+
+class GuiRemote : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // A port free a moment ago; the console listens on it at start.
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        s_port = probe.serverPort();
+        probe.close();
+        s_session = std::make_unique<GuiSession>();
+        GuiSession::Options o;
+        o.settings = {QStringLiteral("[remote]"), QStringLiteral("enabled=true"),
+                      QStringLiteral("port=%1").arg(s_port), QStringLiteral("token=") + Token};
+        if (!s_session->start(o)) {
+            s_error = s_session->error();
+            return;
+        }
+        s_browser = std::make_unique<Browser>();
+        if (!s_browser->start())
+            s_error = QStringLiteral("python3 did not start");
+    }
+    static void TearDownTestSuite()
+    {
+        s_browser.reset();
+        s_session.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
+        for (const char* tab : {"a", "b"}) {
+            const QJsonObject open = s_browser->run({{"cmd", "open"}, {"tab", tab}, {"url", url()}});
+            ASSERT_TRUE(open.value("ok").toBool()) << why(open) << s_session->diagnosis();
+        }
+        s_session->settle(300);
+        m_before = s_session->messages().size();
+    }
+    static QString url() { return QStringLiteral("http://127.0.0.1:%1/%2/").arg(s_port).arg(Token); }
+    // What the recorder got since the test began.
+    std::vector<GuiSession::Message> newMessages()
+    {
+        const std::vector<GuiSession::Message> all = s_session->settle();
+        return {all.begin() + std::ptrdiff_t(m_before), all.end()};
+    }
+
+    static inline std::unique_ptr<GuiSession> s_session;
+    static inline std::unique_ptr<Browser> s_browser;
+    static inline QString s_error;
+    static inline quint16 s_port = 0;
+    std::size_t m_before = 0;
+};
+
+TEST_F(GuiRemote, FaderThreeByKeyboardSendsItsControlChanges)
+{
+    const QJsonObject keys = s_browser->run(
+        {{"cmd", "keys"}, {"tab", "a"}, {"label", "Fader 3"}, {"key", "ArrowUp"}, {"count", 5}});
+    ASSERT_TRUE(keys.value("ok").toBool()) << why(keys);
+    const std::vector<GuiSession::Message> msgs = newMessages();
+    ASSERT_FALSE(msgs.empty()) << s_session->diagnosis();
+    for (const GuiSession::Message& m : msgs)
+        EXPECT_EQ(m, (GuiSession::Message{0xB2, 0x07, m[2]}));
+    EXPECT_EQ(msgs.back()[2], 5);
+    // The other page follows.
+    const QJsonObject b = s_browser->run(
+        {{"cmd", "attr"}, {"tab", "b"}, {"label", "Fader 3"}, {"name", "aria-valuenow"}, {"value", "5"}});
+    EXPECT_TRUE(b.value("ok").toBool()) << why(b);
+}
+
+TEST_F(GuiRemote, FaderThreeDraggedWithThePointerSendsRisingValues)
+{
+    const QJsonObject drag = s_browser->run(
+        {{"cmd", "drag"}, {"tab", "a"}, {"label", "Fader 3"}, {"fromY", 60}, {"dy", -80}});
+    ASSERT_TRUE(drag.value("ok").toBool()) << why(drag);
+    const std::vector<GuiSession::Message> msgs = newMessages();
+    ASSERT_GE(msgs.size(), 2u) << s_session->diagnosis();
+    for (const GuiSession::Message& m : msgs) {
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_EQ(m[0], 0xB2);
+        EXPECT_EQ(m[1], 0x07);
+        EXPECT_LE(m[2], 126);
+    }
+    EXPECT_GT(msgs.back()[2], msgs.front()[2]);
+}
+
+TEST_F(GuiRemote, MuteInTheWindowLightsEveryPage)
+{
+    // Strip 3's mute key sits at panel x 95..121, y 290..304.
+    ASSERT_TRUE(s_session->click(QPoint(105, 296))) << s_session->error().toStdString();
+    for (const char* tab : {"a", "b"}) {
+        const QJsonObject pressed = s_browser->run(
+            {{"cmd", "attr"}, {"tab", tab}, {"label", "Mute 3"}, {"name", "aria-pressed"}, {"value", "true"}});
+        EXPECT_TRUE(pressed.value("ok").toBool()) << tab << ": " << why(pressed);
+    }
+    // And the page's mute unmutes in the window, with the fader's level.
+    const QJsonObject click = s_browser->run({{"cmd", "click"}, {"tab", "b"}, {"label", "Mute 3"}});
+    ASSERT_TRUE(click.value("ok").toBool()) << why(click);
+    const QJsonObject a = s_browser->run(
+        {{"cmd", "attr"}, {"tab", "a"}, {"label", "Mute 3"}, {"name", "aria-pressed"}, {"value", "false"}});
+    EXPECT_TRUE(a.value("ok").toBool()) << why(a);
+
+    if (const QByteArray shot = qgetenv("TARN_REMOTE_SCREENSHOT"); !shot.isEmpty())
+        s_browser->run({{"cmd", "screenshot"}, {"tab", "a"}, {"path", QString::fromLocal8Bit(shot)}});
+}
+
+} // namespace
