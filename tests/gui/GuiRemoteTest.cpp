@@ -147,15 +147,21 @@ TEST_F(GuiRemote, MuteInTheWindowLightsEveryPage)
             {{"cmd", "attr"}, {"tab", tab}, {"label", "Mute 3"}, {"name", "aria-pressed"}, {"value", "true"}});
         EXPECT_TRUE(pressed.value("ok").toBool()) << tab << ": " << why(pressed);
     }
+    // The README's picture of the page on a phone, with a lit mute.
+    if (const QByteArray shot = qgetenv("TARN_REMOTE_SCREENSHOT"); !shot.isEmpty())
+        s_browser->run({{"cmd", "screenshot"}, {"tab", "a"}, {"path", QString::fromLocal8Bit(shot)}});
     // And the page's mute unmutes in the window, with the fader's level.
     const QJsonObject click = s_browser->run({{"cmd", "click"}, {"tab", "b"}, {"label", "Mute 3"}});
     ASSERT_TRUE(click.value("ok").toBool()) << why(click);
     const QJsonObject a = s_browser->run(
         {{"cmd", "attr"}, {"tab", "a"}, {"label", "Mute 3"}, {"name", "aria-pressed"}, {"value", "false"}});
     EXPECT_TRUE(a.value("ok").toBool()) << why(a);
-
-    if (const QByteArray shot = qgetenv("TARN_REMOTE_SCREENSHOT"); !shot.isEmpty())
-        s_browser->run({{"cmd", "screenshot"}, {"tab", "a"}, {"path", QString::fromLocal8Bit(shot)}});
+    const QJsonObject level =
+        s_browser->run({{"cmd", "attr"}, {"tab", "a"}, {"label", "Fader 3"}, {"name", "aria-valuenow"}});
+    const std::vector<GuiSession::Message> msgs = newMessages();
+    ASSERT_GE(msgs.size(), 2u) << s_session->diagnosis();
+    EXPECT_EQ(msgs.front(), (GuiSession::Message{0xB2, 0x07, 0x00}));
+    EXPECT_EQ(msgs.back(), (GuiSession::Message{0xB2, 0x07, static_cast<unsigned char>(level.value("value").toString().toUInt())}));
 }
 
 } // namespace
