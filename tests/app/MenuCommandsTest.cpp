@@ -76,5 +76,5 @@ TEST_F(MenuCommandsTest, EveryEnabledItemDoesSomething)
     }
     // All but Exit and the five that start disabled (Save, Cut, Copy, Paste,
     // Help Index).
-    EXPECT_EQ(tried, 24);
+    EXPECT_EQ(tried, 25);
 }
