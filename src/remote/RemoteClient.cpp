@@ -12,6 +12,13 @@ RemoteClient::RemoteClient(QWebSocket* socket, QObject* parent) : QObject(parent
     m_socket->setMaxAllowedIncomingFrameSize(RemoteMessage::MaxBytes);
     m_socket->setMaxAllowedIncomingMessageSize(RemoteMessage::MaxBytes);
     m_clock.start();
+    m_missedRun.setSingleShot(true);
+    m_missedRun.setInterval(250);
+    connect(&m_missedRun, &QTimer::timeout, this, [this] {
+        qCWarning(remoteLog, "%s: %d messages dropped for rate", qPrintable(m_peer), m_droppedForRate);
+        m_droppedForRate = 0;
+        emit missed(this);
+    });
     connect(m_socket, &QWebSocket::textMessageReceived, this, &RemoteClient::received);
     connect(m_socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray&) { drop(QStringLiteral("binary message")); });
@@ -31,14 +38,12 @@ RemoteClient::~RemoteClient()
 void RemoteClient::received(const QString& text)
 {
     if (!m_rate.take(m_clock.elapsed())) {
-        // One line for a run of dropped messages, not one each.
+        // One line for a run of dropped messages, not one each; the run ends
+        // a quarter second after its last drop.
         if (m_droppedForRate++ == 0)
             qCWarning(remoteLog, "%s: too many messages; dropping until it slows down", qPrintable(m_peer));
+        m_missedRun.start();
         return;
-    }
-    if (m_droppedForRate > 0) {
-        qCWarning(remoteLog, "%s: %d messages dropped for rate", qPrintable(m_peer), m_droppedForRate);
-        m_droppedForRate = 0;
     }
     emit message(this, text.toUtf8());
 }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QWebSocket;
 
@@ -31,6 +32,9 @@ public:
 signals:
     void message(RemoteClient* client, const QByteArray& text);
     void gone(RemoteClient* client);
+    // Messages were dropped for rate: the page shows moves that were not
+    // made, and is sent everything again once the run of drops is over.
+    void missed(RemoteClient* client);
 
 private:
     void received(const QString& text);
@@ -41,4 +45,5 @@ private:
     RemoteRateLimit m_rate{RatePerSecond, RateBurst};
     QElapsedTimer m_clock;
     int m_droppedForRate = 0;
+    QTimer m_missedRun;
 };

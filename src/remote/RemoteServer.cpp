@@ -281,6 +281,8 @@ void RemoteServer::addClient()
         auto* client = new RemoteClient(socket, this);
         connect(client, &RemoteClient::message, this, &RemoteServer::take);
         connect(client, &RemoteClient::gone, this, &RemoteServer::removeClient);
+        connect(client, &RemoteClient::missed, this,
+                [this](RemoteClient* c) { c->send(m_view->state(m_options.readOnly)); });
         m_clients.append(client);
         client->send(m_view->state(m_options.readOnly));
         emit clientCountChanged(clientCount());

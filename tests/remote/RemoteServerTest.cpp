@@ -3,6 +3,7 @@
 #include "ConsoleFixture.h"
 #include "PanMuteSoloSection.h"
 #include "RemoteControl.h"
+#include "RemoteClient.h"
 #include "RemoteServer.h"
 #include "TBitCheckBox.h"
 
@@ -179,6 +180,30 @@ TEST_F(RemoteServerTest, MalformedAndOversizedMessagesAreDropped)
     EXPECT_TRUE(page->waitClosed());
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return server().clientCount() == 0; }, 5000));
+}
+
+TEST_F(RemoteServerTest, APageSendingTooFastIsHeldToItsRateAndShownTheTruthAfter)
+{
+    listen();
+    auto page = connectPage();
+    clearSent();
+    constexpr int Burst = 400;
+    for (int i = 0; i < Burst; ++i)
+        page->send(QByteArray(R"({"type":"fader","strip":1,"value":)") + QByteArray::number(i % 2 ? 100 : 90) + "}");
+    // Once the run of drops is over, the page is sent everything again.
+    const auto states = [&] {
+        return std::count_if(page->received.begin(), page->received.end(),
+                             [](const QJsonObject& o) { return o.value("type").toString() == "state"; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states() == 2; }, 5000));
+    const std::size_t applied = sent().size();
+    EXPECT_GE(applied, std::size_t(RemoteClient::RateBurst));
+    EXPECT_LT(applied, std::size_t(Burst));
+    // What it is shown is what the Mixer holds.
+    const auto lastState = std::find_if(page->received.crbegin(), page->received.crend(),
+                                        [](const QJsonObject& o) { return o.value("type").toString() == "state"; });
+    const QJsonObject fader = lastState->value("strips").toArray().at(1).toObject().value("fader").toObject();
+    EXPECT_EQ(fader.value("value").toInt(), m_form->mixer().fader(1).position);
 }
 
 TEST_F(RemoteServerTest, TokenAndOriginGuardEveryRequest)
