@@ -135,7 +135,10 @@ TEST_F(GuiRemote, FaderThreeDraggedWithThePointerSendsRisingValues)
         EXPECT_EQ(m[1], 0x07);
         EXPECT_LE(m[2], 126);
     }
+    // As in the window: values rise with the pull, and the release repeats
+    // the final one.
     EXPECT_GT(msgs.back()[2], msgs.front()[2]);
+    EXPECT_EQ(msgs[msgs.size() - 2], msgs.back());
 }
 
 TEST_F(GuiRemote, MuteInTheWindowLightsEveryPage)

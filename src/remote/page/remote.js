@@ -34,6 +34,13 @@
     if (wait <= 0) return flush(p);
     if (!p.timer) p.timer = setTimeout(() => { p.timer = 0; flush(p); }, wait);
   }
+  // Leaves at once, after nothing else of that control.
+  function sendNow(key, message) {
+    const p = pending.get(key);
+    if (p) { clearTimeout(p.timer); p.timer = 0; p.message = null; }
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+    if (p) p.last = performance.now();
+  }
   function flush(p) {
     if (!p.message) return;
     if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(p.message));
@@ -108,6 +115,8 @@
     if (c.kind !== "knob") move(c, at(e));
     const onMove = (ev) => move(c, at(ev));
     const onUp = () => {
+      // A fader let go says its value once more, as the window's does.
+      if (c.kind === "fader" && !readOnly) sendNow("fader" + c.index, { type: "fader", strip: c.index, value: c.value });
       c.el.removeEventListener("pointermove", onMove);
       c.el.removeEventListener("pointerup", onUp);
       c.el.removeEventListener("pointercancel", onUp);
