@@ -73,3 +73,13 @@ void RawWebSocket::drain()
     while (::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
     }
 }
+
+std::string RawWebSocket::readAvailable()
+{
+    std::string bytes;
+    char buffer[16384];
+    ssize_t n = 0;
+    while ((n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+        bytes.append(buffer, std::size_t(n));
+    return bytes;
+}

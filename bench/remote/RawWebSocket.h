@@ -21,6 +21,9 @@ public:
     bool sendText(const std::string& text);
     // Reads and drops whatever has arrived, without waiting.
     void drain();
+    // Whatever has arrived, frames and all (the console's frames are not
+    // masked, so its JSON text can be searched as it is), without waiting.
+    std::string readAvailable();
 
 private:
     int m_fd = -1;

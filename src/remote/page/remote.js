@@ -165,7 +165,7 @@
         st.knobDisplays.push(d);
       }
       col.appendChild(el("div", "caption")).textContent = "Grp";
-      st.group = col.appendChild(el("div", "lcd", { "aria-label": "Group " + (s + 1) }));
+      st.group = col.appendChild(el("div", "lcd", { "aria-label": "Group display " + (s + 1) }));
       const keys = col.appendChild(el("div", "keys"));
       st.mute = keys.appendChild(makeKey("mute", s, "MUTE"));
       st.solo = keys.appendChild(makeKey("solo", s, "SOLO"));
