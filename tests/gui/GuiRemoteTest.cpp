@@ -1,11 +1,17 @@
 // The browser remote with the real program under Xvfb, a real JACK client
 // and one headless Chromium for the suite (tests/gui/browser_drive.py).
 #include "GuiSession.h"
+#include "MidiSink.h"
+#include "Mixer.h"
+#include "RemoteServer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +20,13 @@
 namespace {
 
 const QString Token = QStringLiteral("gui-remote-test-token-0123");
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 // The browser driver: one JSON command a line, one answer a line.
 class Browser
@@ -36,18 +49,45 @@ public:
             m_process.waitForFinished(5000);
         }
     }
+    // Runs this thread's event loop while waiting: a server in this process
+    // answers the page meanwhile.
     QJsonObject run(const QJsonObject& command)
     {
         m_process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(60000))
+        QDeadlineTimer deadline(60000);
+        while (!m_process.canReadLine()) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
                 return {{"ok", false}, {"error", "the browser driver did not answer"}};
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            m_process.waitForReadyRead(5);
+        }
         return QJsonDocument::fromJson(m_process.readLine()).object();
     }
 
 private:
     QProcess m_process;
 };
+
+// One browser for the whole program, whichever suite asks first.
+std::unique_ptr<Browser> s_browser;
+Browser* browser()
+{
+    if (!s_browser) {
+        s_browser = std::make_unique<Browser>();
+        if (!s_browser->start())
+            s_browser.reset();
+    }
+    return s_browser.get();
+}
+
+// The browser goes once every suite is done, while Qt is still there.
+class BrowserEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { s_browser.reset(); }
+};
+[[maybe_unused]] ::testing::Environment* const browserEnvironment =
+    ::testing::AddGlobalTestEnvironment(new BrowserEnvironment);
 
 std::string why(const QJsonObject& answer)
 {
@@ -60,10 +100,7 @@ protected:
     static void SetUpTestSuite()
     {
         // A port free a moment ago; the console listens on it at start.
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        s_port = probe.serverPort();
-        probe.close();
+        s_port = freePort();
         s_session = std::make_unique<GuiSession>();
         GuiSession::Options o;
         o.settings = {QStringLiteral("[remote]"), QStringLiteral("enabled=true"),
@@ -72,15 +109,10 @@ protected:
             s_error = s_session->error();
             return;
         }
-        s_browser = std::make_unique<Browser>();
-        if (!s_browser->start())
+        if (!browser())
             s_error = QStringLiteral("python3 did not start");
     }
-    static void TearDownTestSuite()
-    {
-        s_browser.reset();
-        s_session.reset();
-    }
+    static void TearDownTestSuite() { s_session.reset(); }
     void SetUp() override
     {
         ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
@@ -100,7 +132,6 @@ protected:
     }
 
     static inline std::unique_ptr<GuiSession> s_session;
-    static inline std::unique_ptr<Browser> s_browser;
     static inline QString s_error;
     static inline quint16 s_port = 0;
     std::size_t m_before = 0;
@@ -165,6 +196,75 @@ TEST_F(GuiRemote, MuteInTheWindowLightsEveryPage)
     ASSERT_GE(msgs.size(), 2u) << s_session->diagnosis();
     EXPECT_EQ(msgs.front(), (GuiSession::Message{0xB2, 0x07, 0x00}));
     EXPECT_EQ(msgs.back(), (GuiSession::Message{0xB2, 0x07, static_cast<unsigned char>(level.value("value").toString().toUInt())}));
+}
+
+// The page against a server in this process (no X, no JACK): it shows that
+// it lost the console, comes back by itself, and follows "Read-only".
+class GuiRemotePage : public ::testing::Test
+{
+protected:
+    class Sink : public MidiSink
+    {
+    public:
+        QString sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override
+        {
+            sent.push_back({status, data1, data2});
+            return {};
+        }
+        std::vector<GuiSession::Message> sent;
+    };
+    void SetUp() override
+    {
+        ASSERT_TRUE(browser()) << "python3 did not start";
+        m_mixer.ResetValuesToDefault(MixerAspect::All);
+        m_options.port = freePort();
+        m_options.token = Token.toLatin1();
+        ASSERT_TRUE(m_server.start(m_options)) << m_server.errorString().toStdString();
+    }
+    QJsonObject run(QJsonObject command)
+    {
+        command.insert("tab", "page");
+        return s_browser->run(command);
+    }
+    Sink m_sink;
+    Mixer m_mixer{m_sink};
+    RemoteServer m_server{m_mixer};
+    RemoteServer::Options m_options;
+};
+
+TEST_F(GuiRemotePage, ShowsItIsDisconnectedAndReconnectsByItself)
+{
+    const QString url = QStringLiteral("http://127.0.0.1:%1/%2/").arg(m_options.port).arg(Token);
+    const QJsonObject open = run({{"cmd", "open"}, {"url", url}});
+    ASSERT_TRUE(open.value("ok").toBool()) << why(open);
+
+    m_server.stop();
+    const QJsonObject offline = run({{"cmd", "wait"}, {"selector", "body.offline"}});
+    EXPECT_TRUE(offline.value("ok").toBool()) << why(offline);
+    // Meanwhile the console moves on; the page shows it once back.
+    m_mixer.moveFader(2, 77);
+    ASSERT_TRUE(m_server.start(m_options)) << m_server.errorString().toStdString();
+    const QJsonObject back = run({{"cmd", "attr"}, {"label", "Fader 3"}, {"name", "aria-valuenow"}, {"value", "77"},
+                                  {"timeoutMs", 10000}});
+    EXPECT_TRUE(back.value("ok").toBool()) << why(back);
+    EXPECT_TRUE(run({{"cmd", "wait"}, {"selector", "body:not(.offline)"}}).value("ok").toBool());
+
+    // And its gestures reach the Mixer again.
+    m_sink.sent.clear();
+    const QJsonObject keys = run({{"cmd", "keys"}, {"label", "Fader 3"}, {"key", "ArrowUp"}, {"count", 1}});
+    ASSERT_TRUE(keys.value("ok").toBool()) << why(keys);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_mixer.fader(2).position == 78; }, 5000));
+    EXPECT_EQ(m_sink.sent, (std::vector<GuiSession::Message>{{0xB2, 0x07, 78}}));
+
+    // Read-only: the keys are disabled and nothing leaves.
+    m_server.setReadOnly(true);
+    const QJsonObject disabled = run({{"cmd", "wait"}, {"selector", R"(button[aria-label="Mute 3"]:disabled)"}});
+    EXPECT_TRUE(disabled.value("ok").toBool()) << why(disabled);
+    run({{"cmd", "keys"}, {"label", "Fader 3"}, {"key", "ArrowUp"}, {"count", 3}});
+    // The answer to a later command comes after anything those keys sent.
+    run({{"cmd", "attr"}, {"label", "Fader 3"}, {"name", "aria-valuenow"}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_mixer.fader(2).position, 78);
 }
 
 } // namespace

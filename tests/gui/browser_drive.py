@@ -8,6 +8,8 @@ Reads one JSON command a line on stdin, answers one JSON line on stdout:
   {"cmd": "drag", "tab": "a", "label": "Fader 3", "dy": -60}
   {"cmd": "attr", "tab": "a", "label": "Mute 3", "name": "aria-pressed",
    "value": "true", "timeoutMs": 5000}               waits until the attribute has that value
+  {"cmd": "wait", "tab": "a", "selector": "body.offline", "timeoutMs": 5000}
+                                                     waits until the CSS selector matches
   {"cmd": "screenshot", "tab": "a", "path": "...", "width": 360, "height": 780}
   {"cmd": "quit"}
 Answers {"ok": true, ...} or {"ok": false, "error": "..."}.
@@ -91,6 +93,10 @@ def main():
                     lambda d: (lambda v: v if want is None or v == want else None)(
                         element(d, c["label"]).get_attribute(c["name"])))
                 answer["value"] = got
+            elif cmd == "wait":
+                tab(c["tab"])
+                WebDriverWait(driver, c.get("timeoutMs", 5000) / 1000.0).until(
+                    lambda d: d.find_elements(By.CSS_SELECTOR, c["selector"]))
             elif cmd == "screenshot":
                 tab(c["tab"])
                 driver.set_window_size(c.get("width", 360), c.get("height", 780))
