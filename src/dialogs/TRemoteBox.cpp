@@ -77,6 +77,9 @@ void TRemoteBox::showRunning(const QStringList& addresses)
     const QString address = addresses.value(0);
     StateLabel->setText(QStringLiteral("Open this address on a phone, tablet or computer:"));
     AddressEdit->setText(address);
+    // The whole address in view, to be read off or copied.
+    AddressEdit->setMinimumWidth(AddressEdit->fontMetrics().horizontalAdvance(address) + 16);
+    AddressEdit->setCursorPosition(0);
     AddressEdit->setToolTip(addresses.join(QLatin1Char('\n')));
     AddressEdit->setEnabled(true);
     const QImage code = QrCodeImage::render(address);
