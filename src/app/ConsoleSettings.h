@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -38,6 +39,20 @@ public:
         QString midiApi = QStringLiteral("auto");
         QString cardDriver = QStringLiteral("gs");
     };
+
+    // The browser remote, in a group "remote" of its own.
+    struct RemoteValues
+    {
+        bool enabled = false;
+        bool allowNetwork = false;
+        bool readOnly = false;
+        int port = 8264;
+        // Part of every address; made once and kept, so a page finds the
+        // console again after a restart.
+        QByteArray token;
+    };
+    RemoteValues readRemote() const;
+    bool writeRemote(const RemoteValues& v);
 
     // Reads "Version"; false when missing or not an integer.
     bool readVersion(int& version) const;

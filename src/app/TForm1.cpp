@@ -22,6 +22,8 @@
 #include "MixerEffectSettings.h"
 #include "OscillatorSection.h"
 #include "OutputPortPolicy.h"
+#include "RemoteControl.h"
+#include "RemoteServer.h"
 #include "PanMuteSoloSection.h"
 #include "PortChoice.h"
 #include "StatusLineView.h"
@@ -168,6 +170,7 @@ TForm1::TForm1(ConsoleOptions options)
     m_channels = new PanMuteSoloSection(*m_mixer, m_panel);
     m_oscillators = new OscillatorSection(*m_mixer, m_panel);
     m_files = new FileCommands(*m_mixer, *this, m_menu->Save1, this);
+    m_remote = new RemoteControl(*m_mixer, m_settings, this);
 
     Timer = new TThreadTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -231,6 +234,7 @@ void TForm1::wireMenu()
     connect(m.MIDIController1, &QAction::triggered, help, &HelpCommands::MIDIController1Click);
     connect(m.About1, &QAction::triggered, help, &HelpCommands::About1Click);
     connect(m.FXSettings1, &QAction::triggered, this, &TForm1::FXSettings1Click);
+    connect(m.RemoteControl1, &QAction::triggered, m_remote, &RemoteControl::openDialog);
     connect(m.SystemInformation1, &QAction::triggered, this, &TForm1::SystemCardInformation1Click);
 }
 
@@ -281,6 +285,7 @@ TForm1::~TForm1()
     // is joined first.
     delete std::exchange(Timer, nullptr);
     delete m_fxSettings;
+    delete m_remote;
     delete m_files;
     delete m_panel;
     delete m_menu;
@@ -380,6 +385,7 @@ void TForm1::startupWork()
     m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
     selectRememberedOutput();
     OpenDevs();
+    m_remote->startFromSettings();
     setEnabled(true);
 }
 
@@ -546,5 +552,7 @@ void TForm1::FormClose()
     v.selectedMidiOutputName = SelectedMidiOutputName;
     if (!m_settings.writeOnClose(v))
         qWarning("%s", qPrintable(m_settings.lastError()));
+    // No page moves anything once the ports close.
+    m_remote->server().stop();
     CloseDevs();
 }

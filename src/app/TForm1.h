@@ -26,6 +26,7 @@ class MixerEffectSettings;
 class OscillatorSection;
 class OutputPortPolicy;
 class PanMuteSoloSection;
+class RemoteControl;
 class StatusLine;
 class StripNameSection;
 class SynthEngine;
@@ -100,6 +101,8 @@ public:
     bool onBuiltInSynth() const;
     ConsolePanel* panel() const { return m_panel; }
     TQXEdit* MidiOutText = nullptr;
+    // The browser remote (Options > "Remote Control...").
+    RemoteControl* remote() const { return m_remote; }
 
     int SelectedMidiInput = 0;
     int SelectedMidiOutput = 0;
@@ -150,6 +153,7 @@ private:
     PanMuteSoloSection* m_channels = nullptr;
     OscillatorSection* m_oscillators = nullptr;
     FileCommands* m_files = nullptr;
+    RemoteControl* m_remote = nullptr;
     // The folder the open and save dialogs start in.
     QString m_initialDirectory;
     // A warning of the start-up work, shown once the splash is gone.
