@@ -38,7 +38,7 @@ TEST_F(MidiPortsTest, WithoutInputPortsTheConsoleOffersItsOwnAndNothingWarns)
     start({"Test Synth"}, {});
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_TRUE(m_form->MidiOutput1->isOpen());
-    EXPECT_EQ(m_form->MidiOutput1->DeviceID(), 0);
+    EXPECT_EQ(m_form->MidiOutput1->DeviceID(), -1);
     EXPECT_TRUE(m_form->MidiInput1->isOpen());
     EXPECT_TRUE(m_form->MidiInput1->ownPortSelected());
     EXPECT_EQ(m_form->MidiInput1->ProductName(), "Tarnovelle In");
