@@ -727,6 +727,7 @@ std::bitset<128> Mixer::heldControllers(int channel) const
         held.set(std::size_t(isProgramChange(c) ? ChannelVolume : (c.FaderController & 0x7F)));
     }
     return held;
+}
 
 void Mixer::playTestNote(int s)
 {
