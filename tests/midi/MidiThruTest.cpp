@@ -1,5 +1,6 @@
 #include "MemoryMidiBackend.h"
 #include "MemoryMidiInputBackend.h"
+#include "JoinedMidiBackend.h"
 #include "MidiThru.h"
 #include "TMidiInput.h"
 
@@ -146,6 +147,40 @@ TEST_F(MidiThruTest, AClosedOutputCountsWhatCouldNotLeave)
     out.close();
     source->inject({0x90, 1, 1});
     EXPECT_EQ(thru.failed(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A port list joined from two backends passes the thru to the one whose port
+// is open, and offers it only while that one takes it.
+TEST(JoinedThru, TheThruGoesToTheOpenPortsBackend)
+{
+    class NoThru : public MemoryMidiBackend
+    {
+    public:
+        using MemoryMidiBackend::MemoryMidiBackend;
+        bool takesThru() const override { return false; }
+        bool thruSend(const unsigned char*, std::size_t) noexcept override { return false; }
+    };
+    auto primary = std::make_unique<NoThru>(std::vector<std::string>{"Port"});
+    auto extra = std::make_unique<MemoryMidiBackend>(std::vector<std::string>{"Synth"});
+    MemoryMidiBackend* synth = extra.get();
+    JoinedMidiBackend joined(std::move(primary), std::move(extra));
+    const unsigned char note[] = {0x90, 60, 100};
+    EXPECT_FALSE(joined.takesThru());
+
+    joined.portNames();
+    joined.open(0);
+    EXPECT_FALSE(joined.takesThru());
+    EXPECT_FALSE(joined.thruSend(note, 3));
+    joined.close();
+
+    joined.open(1);
+    EXPECT_TRUE(joined.takesThru());
+    EXPECT_TRUE(joined.thruSend(note, 3));
+    EXPECT_EQ(synth->messages(), (std::vector<Bytes>{{0x90, 60, 100}}));
 }
 
 } // namespace
