@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 bool toInt(const QVariant& v, int& out)
 {
@@ -74,10 +76,34 @@ QString ConsoleSettings::cardDriver() const
     return driver == QLatin1String("none") ? driver : QStringLiteral("gs");
 }
 
+QString ConsoleSettings::soundFont() const
+{
+    return m_settings->value(QStringLiteral("soundFont")).toString().trimmed();
+}
+
+QString ConsoleSettings::audioDriver() const
+{
+    const QString driver =
+        m_settings->value(QStringLiteral("audioDriver"), QStringLiteral("auto")).toString().trimmed();
+    return driver.isEmpty() ? QStringLiteral("auto") : driver;
+}
+
 bool ConsoleSettings::enableOscillators() const
 {
     const QString on = m_settings->value(QStringLiteral("enableOscillators")).toString().trimmed();
     return on.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || on == QLatin1String("1");
+}
+
+bool ConsoleSettings::midiThru() const
+{
+    const QString on = m_settings->value(QStringLiteral("midiThru")).toString().trimmed();
+    return on.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && on != QLatin1String("0");
+}
+
+bool ConsoleSettings::writeMidiThru(bool on)
+{
+    m_settings->setValue(QStringLiteral("midiThru"), on);
+    return sync();
 }
 
 QString ConsoleSettings::midiApi() const
@@ -103,8 +129,14 @@ bool ConsoleSettings::writeDefaults(const Values& v)
         m_settings->setValue(QStringLiteral("enableOscillators"), false);
     if (!m_settings->contains(QStringLiteral("midiApi")))
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
+    if (!m_settings->contains(QStringLiteral("midiThru")))
+        m_settings->setValue(QStringLiteral("midiThru"), true);
     if (!m_settings->contains(QStringLiteral("cardDriver")))
         m_settings->setValue(QStringLiteral("cardDriver"), QStringLiteral("gs"));
+    if (!m_settings->contains(QStringLiteral("soundFont")))
+        m_settings->setValue(QStringLiteral("soundFont"), QString());
+    if (!m_settings->contains(QStringLiteral("audioDriver")))
+        m_settings->setValue(QStringLiteral("audioDriver"), QStringLiteral("auto"));
     return sync();
 }
 
@@ -159,6 +191,43 @@ BindingTable ConsoleSettings::bindings() const
 bool ConsoleSettings::writeBindings(const BindingTable& bindings)
 {
     bindings.save(*m_settings);
+    return sync();
+}
+
+ConsoleSettings::RemoteValues ConsoleSettings::readRemote() const
+{
+    RemoteValues v;
+    const auto flag = [this](const char* key, bool fallback) {
+        const QString text = m_settings->value(QLatin1String(key)).toString().trimmed();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        return fallback;
+    };
+    v.enabled = flag("remote/enabled", v.enabled);
+    v.allowNetwork = flag("remote/allowNetwork", v.allowNetwork);
+    v.readOnly = flag("remote/readOnly", v.readOnly);
+    int port = v.port;
+    if (toInt(m_settings->value(QStringLiteral("remote/port")), port) && port >= 0 && port <= 65535)
+        v.port = port;
+    const QByteArray token = m_settings->value(QStringLiteral("remote/token")).toString().toLatin1();
+    // A token is URL-safe base64 of at least 16 characters, or it is made anew.
+    const bool urlSafe = std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (token.size() >= 16 && urlSafe)
+        v.token = token;
+    return v;
+}
+
+bool ConsoleSettings::writeRemote(const RemoteValues& v)
+{
+    m_settings->setValue(QStringLiteral("remote/enabled"), v.enabled);
+    m_settings->setValue(QStringLiteral("remote/allowNetwork"), v.allowNetwork);
+    m_settings->setValue(QStringLiteral("remote/readOnly"), v.readOnly);
+    m_settings->setValue(QStringLiteral("remote/port"), v.port);
+    m_settings->setValue(QStringLiteral("remote/token"), QString::fromLatin1(v.token));
     return sync();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BindingTable.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -41,6 +42,20 @@ public:
         QString cardDriver = QStringLiteral("gs");
     };
 
+    // The browser remote, in a group "remote" of its own.
+    struct RemoteValues
+    {
+        bool enabled = false;
+        bool allowNetwork = false;
+        bool readOnly = false;
+        int port = 8264;
+        // Part of every address; made once and kept, so a page finds the
+        // console again after a restart.
+        QByteArray token;
+    };
+    RemoteValues readRemote() const;
+    bool writeRemote(const RemoteValues& v);
+
     // Reads "Version"; false when missing or not an integer.
     bool readVersion(int& version) const;
     // Reads every value; missing or malformed ones keep the given defaults.
@@ -56,10 +71,21 @@ public:
     // What answers as the card's driver: "gs" (the GS synth on the MIDI
     // output, the default) or "none".
     QString cardDriver() const;
+    // The built-in synth's sound font ("soundFont", a path; empty: the first
+    // GM font installed) and audio ("audioDriver": "auto" or a FluidSynth
+    // driver name).
+    QString soundFont() const;
+    QString audioDriver() const;
     // "enableOscillators": true makes the oscillator buttons and their menu
     // item usable from the start; anything but "true" (or 1) leaves them
     // disabled, as the window design has them.
     bool enableOscillators() const;
+
+    // "midiThru": what arrives at the input goes on to the output; on unless
+    // "false" (or 0).
+    bool midiThru() const;
+    // Stored at once, when the Options item is switched.
+    bool writeMidiThru(bool on);
 
     QString fileName() const;
 

@@ -20,22 +20,26 @@ void InputPortPolicy::select(int& index, const QString& name)
 {
     m_selected = false;
     const int found = PortChoice::find(ports(), index, name);
-    if (found == PortChoice::NotFound || found > 0xFFFF)
-        return;
-    try {
-        m_input.setDeviceID(static_cast<std::uint16_t>(found));
-    } catch (const EMidiInputError&) {
-        return;
+    if (found != PortChoice::NotFound && found <= 0xFFFF) {
+        try {
+            m_input.setDeviceID(static_cast<std::uint16_t>(found));
+            index = found;
+            m_selected = true;
+            return;
+        } catch (const EMidiInputError&) {
+        }
     }
-    index = found;
-    m_selected = true;
+    // No port chosen or found: a sequencer connects to the console's own.
+    try {
+        m_input.selectOwnPort();
+    } catch (const EMidiInputError&) {
+    }
 }
 
 void InputPortPolicy::open()
 {
-    // A failed open leaves the input closed: nothing depends on it.
-    if (m_selected)
-        m_input.OpenDevice();
+    // A failed open leaves the input closed; the output works without it.
+    m_input.OpenDevice();
 }
 
 void InputPortPolicy::close()

@@ -6,8 +6,8 @@
 class TMidiInput;
 
 // Which input port the console opens beside its output: the remembered one,
-// found by its name when the indexes have shifted, or none when it is not
-// there. Nothing reads the input yet, so nothing here is said to the user.
+// found by its name when the indexes have shifted, else the console's own
+// port "Tarnovelle In" for a sequencer to connect to.
 class InputPortPolicy
 {
 public:
@@ -18,7 +18,7 @@ public:
     QStringList ports();
     // Selects the remembered port and updates `index` to where it was found;
     // a port that has gone is never replaced by the one that now has its
-    // index, and no port is opened then.
+    // index: the console's own port is opened then.
     void select(int& index, const QString& name);
     void open();
     void close();

@@ -41,6 +41,8 @@ public:
     // &Options
     QAction* Settings1;
     QAction* FXSettings1;
+    QAction* RemoteControl1;
+    QAction* MidiThru1;
     QAction* ControllerBindings1;
     QAction* StayonTop1;
     // &Help

@@ -70,7 +70,7 @@ void TSettingsBox::buildMidiPage()
     cmbInput = new QComboBox(GroupBox1);
     cmbInput->setObjectName(QStringLiteral("cmbInput"));
     cmbInput->setAccessibleName(QStringLiteral("MIDI input port"));
-    cmbInput->setToolTip(QStringLiteral("This is not used yet..."));
+    cmbInput->setToolTip(QStringLiteral("What arrives here goes on to the output, and the strips follow it"));
     Label1->setBuddy(cmbInput);
     fillPorts(cmbInput, m_inputs, m_current.SelectedMidiInput, m_current.selectedMidiInputName);
 
@@ -153,7 +153,8 @@ void TSettingsBox::buildGeneralPage()
     cmbCardDriver->setObjectName(QStringLiteral("cmbCardDriver"));
     cmbCardDriver->setAccessibleName(QStringLiteral("Effects driver"));
     cmbCardDriver->setToolTip(
-        QStringLiteral("Where reverb and chorus settings are sent; takes effect at the next start"));
+        QStringLiteral("Where reverb and chorus settings are sent (the built-in synth takes them "
+                       "itself); takes effect when the dialog closes with OK"));
     cmbCardDriver->addItem(QStringLiteral("GS synth on MIDI output"),
                            QString::fromLatin1(CardDriverGs));
     cmbCardDriver->addItem(QStringLiteral("None"), QString::fromLatin1(CardDriverNone));

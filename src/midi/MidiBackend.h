@@ -40,4 +40,18 @@ public:
     virtual void send(const unsigned char* bytes, std::size_t size) = 0;
     // Told when the open port goes away and comes back; null for nobody.
     virtual void setPortListener(MidiPortListener listener) { (void)listener; }
+
+    // Whether thruSend() works: a backend that cannot take a second sending
+    // thread says no, and the console offers no thru over it.
+    virtual bool takesThru() const { return false; }
+    // One complete message from the input's thread (the thru) while the GUI
+    // thread may send at the same time, also while the port opens or
+    // closes. Never waits, never allocates; false when it did not leave
+    // (closed, away, full).
+    virtual bool thruSend(const unsigned char* bytes, std::size_t size) noexcept
+    {
+        (void)bytes;
+        (void)size;
+        return false;
+    }
 };

@@ -29,7 +29,9 @@ public:
     // Current list of input ports (the sources other programs offer), by
     // stable name.
     virtual std::vector<std::string> portNames() = 0;
-    // Opens port `index` of the last list; from then until close() returns,
+    // Opens port `index` of the last list, or MidiBackend::VirtualPort for
+    // the console's own input port "Tarnovelle In" that other programs
+    // connect to; from then until close() returns,
     // what arrives goes to `sink`. Throws MidiBackendError on failure.
     virtual void open(int index, MidiInputSink& sink, const Options& options) = 0;
     // After it returns the sink is called no more.

@@ -4,6 +4,8 @@
 #include "InputNotices.h"
 #include "MidiErrorCode.h"
 #include "MidiEventQueue.h"
+#include "MidiStreamAssembler.h"
+#include "MidiThru.h"
 #include "WakeupPipe.h"
 
 #include <algorithm>
@@ -65,8 +67,19 @@ std::vector<std::string> TMidiInput::currentPorts()
     }
 }
 
+void TMidiInput::selectOwnPort()
+{
+    if (m_open)
+        fail(MidiErrorCode::DeviceOpen, "Change to DeviceID while device was open");
+    m_ownPort = true;
+    m_productName = QString::fromLatin1(OwnPortName);
+    m_error = MidiErrorCode::NoError;
+    m_errorText.clear();
+}
+
 void TMidiInput::selectPort(std::uint16_t id, const std::vector<std::string>& names)
 {
+    m_ownPort = false;
     m_deviceId = id;
     m_productName = QString::fromStdString(names[id]);
     m_error = MidiErrorCode::NoError;
@@ -134,9 +147,10 @@ bool TMidiInput::OpenDevice()
     // A run per change of kind: as many as the queue can hold entries
     // between two lost events, and one more.
     m_notices = std::make_unique<InputNotices>(2 * std::size_t(m_capacity) + 2);
+    m_assembler = std::make_unique<MidiStreamAssembler>(SysexCapacity);
     m_openedAt = std::chrono::steady_clock::now();
     try {
-        m_backend->open(m_deviceId, *this, options);
+        m_backend->open(m_ownPort ? MidiBackend::VirtualPort : int(m_deviceId), *this, options);
     } catch (const std::exception& e) {
         m_queue.reset();
         m_notices.reset();
@@ -172,9 +186,17 @@ bool TMidiInput::CloseDevice()
     }
     m_queue.reset();
     m_notices.reset();
+    m_assembler.reset();
     m_error = MidiErrorCode::NoError;
     m_errorText.clear();
     return true;
+}
+
+void TMidiInput::setThru(MidiThru* thru)
+{
+    if (m_open)
+        fail(MidiErrorCode::DeviceOpen, "Change to thru while device was open");
+    m_thru = thru;
 }
 
 bool TMidiInput::takeEvent(QueuedMidiEvent& event, QByteArray* sysex)
@@ -187,11 +209,23 @@ void TMidiInput::receive(const unsigned char* bytes, std::size_t size) noexcept
     // On the stack's thread, between open and close: m_queue is there.
     if (size == 0)
         return;
-    if (size == 1 && (bytes[0] == TimingClock || bytes[0] == ActiveSensing))
-        return;
     const auto elapsed = std::chrono::steady_clock::now() - m_openedAt;
     const auto timeStamp = static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    const std::int64_t nowUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+    m_assembler->feed(bytes, size, [&](const unsigned char* whole, std::size_t length) {
+        receiveWhole(whole, length, timeStamp, nowUs);
+    });
+}
+
+void TMidiInput::receiveWhole(const unsigned char* bytes, std::size_t size, std::uint32_t timeStamp,
+                              std::int64_t nowUs) noexcept
+{
+    if (m_thru)
+        m_thru->pass(bytes, size, nowUs);
+    if (size == 1 && (bytes[0] == TimingClock || bytes[0] == ActiveSensing))
+        return;
     if (bytes[0] == SysexStart) {
         const MidiEventQueue::PutResult result = m_queue->putSysex(timeStamp, bytes, size);
         m_notices->add(InputNotices::Kind::Data, result.queued);

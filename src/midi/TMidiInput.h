@@ -16,10 +16,14 @@
 
 class InputNotices;
 class MidiEventQueue;
+class MidiStreamAssembler;
+class MidiThru;
 class WakeupPipe;
 
 // The console's MIDI input port. Selects a port by index (DeviceID) or by
-// name (ProductName), opens and closes it; while open, what arrives is kept
+// name (ProductName), opens and closes it; while open, what arrives is made
+// into whole messages (running status expanded, system-exclusive data
+// gathered across packets), passed to the thru when there is one, and kept
 // in a queue of Capacity entries (timing clock and active sensing never
 // enter it) and OnMidiInput follows on the GUI thread, or OnOverflow when an
 // event found the queue full. Failures are EMidiInputError with the stack's
@@ -37,6 +41,11 @@ public:
     void setDeviceID(std::uint16_t id);
     QString ProductName() const { return m_productName; }
     void setProductName(const QString& name);
+    // Selects the console's own port "Tarnovelle In" for the next open;
+    // setDeviceID and setProductName select a port of the list again.
+    void selectOwnPort();
+    bool ownPortSelected() const { return m_ownPort; }
+    static constexpr const char* OwnPortName = "Tarnovelle In";
     // Entries of the queue made at the next open.
     std::uint16_t Capacity() const { return m_capacity; }
     void setCapacity(std::uint16_t capacity) { m_capacity = capacity; }
@@ -70,12 +79,20 @@ public:
     // system-exclusive entry go to `sysex` and its buffer back to the port.
     bool takeEvent(QueuedMidiEvent& event, QByteArray* sysex = nullptr);
 
+    // Where every whole message goes first, on the stack's thread, clock and
+    // active sensing included; null for none. Set while closed.
+    void setThru(MidiThru* thru);
+    // Longest system-exclusive message taken whole (longer ones are dropped).
+    static constexpr std::size_t SysexCapacity = 65536;
+
 signals:
     void OnMidiInput(TMidiInput* sender);
     void OnOverflow(TMidiInput* sender);
 
 private:
     void receive(const unsigned char* bytes, std::size_t size) noexcept override;
+    void receiveWhole(const unsigned char* bytes, std::size_t size, std::uint32_t timeStamp,
+                      std::int64_t nowUs) noexcept;
     void raiseNotices();
     [[noreturn]] void fail(std::uint16_t code, const std::string& text);
     std::vector<std::string> currentPorts();
@@ -93,10 +110,14 @@ private:
     std::uint16_t m_error = 0;
     QString m_errorText;
     bool m_open = false;
+    bool m_ownPort = false;
     // Exists while open; filled on the stack's thread.
     std::unique_ptr<MidiEventQueue> m_queue;
     std::chrono::steady_clock::time_point m_openedAt;
     // Entries queued and events lost, in arrival order, until the GUI
     // thread raises them; exists while open.
     std::unique_ptr<InputNotices> m_notices;
+    // Exists while open; only the stack's thread feeds it.
+    std::unique_ptr<MidiStreamAssembler> m_assembler;
+    MidiThru* m_thru = nullptr;
 };

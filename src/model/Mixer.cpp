@@ -5,12 +5,16 @@
 #include "StatusTexts.h"
 #include "StripDefaults.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
 constexpr int ChannelCount = 16;
 constexpr int ChannelVolume = 7;
 constexpr int AllNotesOff = 123;
+constexpr std::int32_t NoteOnStatus = 0x90;
+constexpr std::int32_t NoteOffStatus = 0x80;
 constexpr int GroupMax = 126;
 constexpr std::int32_t OscIntervalMax = 500;
 
@@ -602,6 +606,145 @@ void Mixer::allNotesOff()
 {
     for (int c = 0; c < ChannelCount; ++c)
         m_output.send(ControlChangeStatus, c, AllNotesOff, 0);
+}
+
+// --- Follow ------------------------------------------------------------------
+
+namespace {
+constexpr std::uint8_t ResetAllControllers = 121;
+} // namespace
+
+int Mixer::valueAfterControllerReset(int controller)
+{
+    // What a GS synth sets on Reset All Controllers: modulation, expression
+    // and the four pedals. Volume, pan and the effect sends stay.
+    switch (controller) {
+    case 1: return 0;
+    case 11: return 127;
+    case 64:
+    case 65:
+    case 66:
+    case 67: return 0;
+    default: return -1;
+    }
+}
+
+bool Mixer::follow(const ShortMessage& message)
+{
+    const int kind = message.status & 0xF0;
+    const int channel = message.status & 0x0F;
+    if (kind != ControlChangeStatus && kind != ProgramChangeStatus)
+        return false;
+    bool moved = false;
+    for (int s = 0; s < StripCount; ++s) {
+        if (m_strips[index(s)].MidiChannel != channel)
+            continue;
+        if (kind == ProgramChangeStatus)
+            moved |= followProgram(s, message.data1 & 0x7F);
+        else if (message.data1 == ResetAllControllers)
+            moved |= followControllerReset(s);
+        else
+            moved |= followController(s, message.data1 & 0x7F, message.data2 & 0x7F);
+    }
+    return moved;
+}
+
+bool Mixer::followController(int s, int controller, int value)
+{
+    StripSettings& c = m_strips[index(s)];
+    bool moved = false;
+    if (!isProgramChange(c) && c.FaderController == controller) {
+        // A muted strip keeps the level; the thru held the message back.
+        c.FaderValue = value;
+        Fader& f = m_faders[index(s)];
+        f.position = std::clamp(value, f.minimum, f.maximum);
+        showFaderDisplay(s, value);
+        emit changed(s, Aspect::Faders);
+        moved = true;
+    }
+    if (controller == PanController) {
+        c.PanValue = value;
+        m_controls[index(s)].panPosition = value;
+        emit changed(s, Aspect::Pans);
+        moved = true;
+    }
+    for (int row = 1; row <= KnobRows; ++row) {
+        if (c.knobController(row) != controller)
+            continue;
+        const int k = (row - 1) * StripCount + s;
+        c.knobValue(row) = value;
+        m_knobs[std::size_t(k)].position = std::uint8_t(value);
+        m_knobs[std::size_t(k)].display = QString::number(value);
+        emit changed(s, Aspect::Knobs);
+        moved = true;
+    }
+    return moved;
+}
+
+bool Mixer::followProgram(int s, int program)
+{
+    StripSettings& c = m_strips[index(s)];
+    if (!isProgramChange(c))
+        return false;
+    c.FaderController = program;
+    Fader& f = m_faders[index(s)];
+    f.position = std::clamp(program, f.minimum, f.maximum);
+    showFaderDisplay(s, program);
+    emit changed(s, Aspect::Faders);
+    return true;
+}
+
+bool Mixer::followControllerReset(int s)
+{
+    const StripSettings c = m_strips[index(s)];
+    bool moved = false;
+    if (!isProgramChange(c)) {
+        if (const int v = valueAfterControllerReset(c.FaderController); v >= 0) {
+            moved |= followController(s, c.FaderController, v);
+            // The reset gave the synth a level this muted strip must not
+            // have: its mute is said again.
+            if (c.Muted != 0)
+                m_output.send(c.FaderSendType, c.MidiChannel, c.FaderController, 0);
+        }
+    }
+    for (int row = 1; row <= KnobRows; ++row) {
+        const int controller = c.knobController(row);
+        const int v = valueAfterControllerReset(controller);
+        if (v < 0 || (!isProgramChange(c) && controller == c.FaderController))
+            continue;
+        moved |= followController(s, controller, v);
+    }
+    return moved;
+}
+
+std::bitset<128> Mixer::heldControllers(int channel) const
+{
+    std::bitset<128> held;
+    for (const StripSettings& c : m_strips) {
+        if (c.MidiChannel != channel || c.Muted == 0)
+            continue;
+        // A program-change fader is muted by channel volume.
+        held.set(std::size_t(isProgramChange(c) ? ChannelVolume : (c.FaderController & 0x7F)));
+    }
+    return held;
+}
+
+void Mixer::playTestNote(int s)
+{
+    if (!validStrip(s))
+        return;
+    const StripSettings& c = m_strips[index(s)];
+    if (c.Muted != 0) {
+        m_status.show(QStringLiteral("Strip %1 is muted: no test note").arg(s + 1));
+        return;
+    }
+    const std::int32_t channel = c.MidiChannel;
+    if (!m_output.send(NoteOnStatus, channel, TestNote, TestNoteVelocity))
+        return;
+    m_status.show(QStringLiteral("Channel: %1 Test note").arg(channel + 1));
+    QTimer::singleShot(TestNoteLength, this, [this, channel] {
+        m_output.send(NoteOffStatus, channel, TestNote, 0);
+    });
 }
 
 // --- Setups ------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 class EffectSink;
@@ -139,6 +140,28 @@ public:
     void resetAllControllers();
     // All notes off on each of the 16 channels.
     void allNotesOff();
+    // Strip s plays a short middle C on its channel, unless it is muted (a
+    // solo mutes the others): Note On now, Note Off after TestNoteLength,
+    // whatever mute says by then, so the note never hangs.
+    void playTestNote(int s);
+    static constexpr int TestNote = 60;
+    static constexpr int TestNoteVelocity = 100;
+    static constexpr int TestNoteLength = 600; // ms
+
+    // --- Follow: what arrived at the input ------------------------------
+    // A channel message that arrived (and went on to the synth by thru)
+    // moves the strips on its channel: the fader by its controller (by
+    // program changes on a program-change fader), the pan by CC10, a knob by
+    // its controller, "Reset All Controllers" whatever it resets. It sends
+    // nothing back and writes no status line. A muted strip stores the level
+    // it is sent; unmuting sends it. Returns whether some strip moved.
+    bool follow(const ShortMessage& message);
+    // The controllers the thru holds back on `channel` (0..15): a muted
+    // strip's level, so an arriving one cannot unmute it.
+    std::bitset<128> heldControllers(int channel) const;
+    // Value the synth gives controller `controller` on "Reset All
+    // Controllers", or -1 when the reset leaves it alone.
+    static int valueAfterControllerReset(int controller);
 
     // --- Oscillators ----------------------------------------------------
     bool oscillatorOn(int s) const { return m_oscillators.OscillatorOn(s); }
@@ -187,6 +210,9 @@ private:
     void clampFaderPosition(int s);
 
     void sendEffect(int row, int column);
+    bool followController(int s, int controller, int value);
+    bool followProgram(int s, int program);
+    bool followControllerReset(int s);
 
     StatusLine m_status;
     StripOutput m_output;

@@ -33,13 +33,16 @@ TEST_F(MidiPortsTest, TheInputOpensAndClosesWithTheOutput)
     EXPECT_FALSE(m_midiIn->isOpen());
 }
 
-TEST_F(MidiPortsTest, WithoutInputPortsTheConsoleStartsAndNothingWarns)
+TEST_F(MidiPortsTest, WithoutInputPortsTheConsoleOffersItsOwnAndNothingWarns)
 {
     start({"Test Synth"}, {});
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_TRUE(m_form->MidiOutput1->isOpen());
-    EXPECT_EQ(m_form->MidiOutput1->DeviceID(), 0);
-    EXPECT_FALSE(m_form->MidiInput1->isOpen());
+    EXPECT_EQ(m_form->MidiOutput1->DeviceID(), -1);
+    EXPECT_TRUE(m_form->MidiInput1->isOpen());
+    EXPECT_TRUE(m_form->MidiInput1->ownPortSelected());
+    EXPECT_EQ(m_form->MidiInput1->ProductName(), "Tarnovelle In");
+    EXPECT_EQ(m_midiIn->openedIndex(), -1);
     EXPECT_TRUE(m_warnings.empty());
     EXPECT_TRUE(statusText().isEmpty()) << statusText().toStdString();
 }
@@ -49,10 +52,15 @@ TEST_F(MidiPortsTest, WhatArrivesIsTakenSoTheQueueNeverFills)
     start({"Test Synth"}, {"Keys"});
     QSignalSpy overflows(m_form->MidiInput1, &TMidiInput::OnOverflow);
     // Three times the queue's capacity, with the window's event loop turning
-    // in between as it does while the console runs.
+    // in between as it does while the console runs. Every message differs:
+    // the same one again and again within milliseconds is what a loop looks
+    // like.
     for (int burst = 0; burst < 6; ++burst) {
-        for (int n = 0; n < 500; ++n)
-            ASSERT_TRUE(m_midiIn->inject({0x90, 60, 100}));
+        for (int n = 0; n < 500; ++n) {
+            const int i = burst * 500 + n;
+            ASSERT_TRUE(m_midiIn->inject(
+                {0x90, static_cast<unsigned char>(i % 128), static_cast<unsigned char>(1 + i / 128)}));
+        }
         for (int turn = 0; turn < 10 && m_form->MidiInput1->PendingEventCount() > 0; ++turn)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_EQ(m_form->MidiInput1->PendingEventCount(), 0);

@@ -64,7 +64,7 @@ TEST(TSettingsBox, OpensAsTheWindowDesignHasIt)
     EXPECT_EQ(box.CheckBox2->text(), QStringLiteral("Enable easy drag mode"));
     EXPECT_EQ(box.Label3->text(), QStringLiteral("Filetype:"));
     EXPECT_TRUE(box.Label4->text().isEmpty());
-    EXPECT_EQ(box.cmbInput->toolTip(), QStringLiteral("This is not used yet..."));
+    EXPECT_EQ(box.cmbInput->toolTip(), QStringLiteral("What arrives here goes on to the output, and the strips follow it"));
     EXPECT_EQ(box.cmbCardDriver->itemText(0), QStringLiteral("GS synth on MIDI output"));
     EXPECT_EQ(box.cmbCardDriver->itemText(1), QStringLiteral("None"));
     EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);

@@ -1,5 +1,7 @@
 #include "MemoryMidiBackend.h"
 
+#include <new>
+
 MemoryMidiBackend::MemoryMidiBackend(std::vector<std::string> ports, std::size_t reservedMessages)
     : m_ports(std::move(ports))
 {
@@ -56,6 +58,27 @@ void MemoryMidiBackend::send(const unsigned char* bytes, std::size_t size)
         throw MidiBackendError(m_lostText);
     m_bytes.insert(m_bytes.end(), bytes, bytes + size);
     m_messageEnds.push_back(m_bytes.size());
+}
+
+bool MemoryMidiBackend::thruSend(const unsigned char* bytes, std::size_t size) noexcept
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_open || !m_sendFailure.empty() || !m_lostText.empty())
+        return false;
+    try {
+        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+        m_messageEnds.push_back(m_bytes.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ++m_thruSends;
+    return true;
+}
+
+int MemoryMidiBackend::thruSendCalls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_thruSends;
 }
 
 void MemoryMidiBackend::setPortListener(MidiPortListener listener)

@@ -25,6 +25,10 @@ public:
     bool isOpen() const override;
     void send(const unsigned char* bytes, std::size_t size) override;
     void setPortListener(MidiPortListener listener) override;
+    // The thru's sends land in the same record, in the order they came.
+    bool takesThru() const override { return true; }
+    bool thruSend(const unsigned char* bytes, std::size_t size) noexcept override;
+    int thruSendCalls() const;
 
     // Replaces the port list, as if ports came or went.
     void setPorts(std::vector<std::string> ports);
@@ -63,6 +67,7 @@ private:
     int m_closeCalls = 0;
     int m_sendCalls = 0;
     int m_portListCalls = 0;
+    int m_thruSends = 0;
     std::vector<unsigned char> m_bytes;
     std::vector<std::size_t> m_messageEnds;
 };

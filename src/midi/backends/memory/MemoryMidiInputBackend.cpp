@@ -19,10 +19,12 @@ void MemoryMidiInputBackend::open(int index, MidiInputSink& sink, const Options&
         throw MidiBackendError("Port already open");
     if (!m_openFailure.empty())
         throw MidiBackendError(m_openFailure);
-    if (m_ports.empty())
-        throw MidiBackendError("No MIDI input port");
-    if (index < 0 || static_cast<std::size_t>(index) >= m_ports.size())
-        throw MidiBackendError("Invalid device ID");
+    if (index != MidiBackend::VirtualPort) {
+        if (m_ports.empty())
+            throw MidiBackendError("No MIDI input port");
+        if (index < 0 || static_cast<std::size_t>(index) >= m_ports.size())
+            throw MidiBackendError("Invalid device ID");
+    }
     m_sink = &sink;
     m_openedIndex = index;
     m_openedOptions = options;

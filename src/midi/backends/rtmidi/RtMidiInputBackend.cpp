@@ -19,7 +19,9 @@ RtMidiInputBackend::RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack, const
     };
     hooks.prepare = [this](RtMidi& object) {
         auto& in = static_cast<RtMidiIn&>(object);
-        in.ignoreTypes(!m_options.sysex, true, true);
+        // Clock and active sensing go on through the thru; TMidiInput keeps
+        // them out of the window's queue.
+        in.ignoreTypes(!m_options.sysex, false, false);
         if (m_options.sysex)
             in.setBufferSize(static_cast<unsigned>(m_options.sysexBufferSize),
                              m_options.sysexBufferCount);
