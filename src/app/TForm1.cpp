@@ -66,11 +66,12 @@
 namespace {
 MidiBackends takeBackends(ConsoleOptions& options, const ConsoleSettings& settings)
 {
-    if (!options.backend)
-        return createMidiBackends(settings.midiApi());
-    MidiBackends backends{std::move(options.backend), std::move(options.inputBackend),
-                          std::move(options.controllerInputBackend),
-                          std::move(options.feedbackBackend)};
+    MidiBackends backends = !options.backend
+                                ? createMidiBackends(settings.midiApi())
+                                : MidiBackends{std::move(options.backend), std::move(options.inputBackend),
+                                               std::move(options.controllerInputBackend),
+                                               std::move(options.feedbackBackend)};
+    // A stack without them leaves the controller's choices with no port.
     if (!backends.input)
         backends.input = std::make_unique<NullMidiInputBackend>("No MIDI input port");
     if (!backends.controllerInput)
