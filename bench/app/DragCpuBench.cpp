@@ -6,15 +6,19 @@
 // label each and a status bar (plain_slider_window). Each repetition drives
 // 400 pointer moves through a pressed fader 3 in each window with xdotool,
 // alternating which goes first, and reads the CPU time each process spent
-// from /proc (every thread, and the GUI thread alone). The last line gives
-// the median ratio console / plain. With --accessibility both programs run
-// on a session bus with the accessibility bus, as under a screen reader.
+// from /proc (every thread, and the GUI thread alone). What each process
+// spends idle over as long a time (the console's MIDI and port threads keep
+// running) is measured right after and taken off, so only the gesture's own
+// cost is compared. The last line gives the median ratio console / plain.
+// With --accessibility both programs run on a session bus with the
+// accessibility bus, as under a screen reader.
 #include "GuiSession.h"
 #include "ProcessCpu.h"
 #include "ProcessGuard.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,7 +40,7 @@ constexpr int Step = 2;
 // strokes, so the handle ends where it was grabbed and is grabbed again.
 constexpr int Reach = 50;
 // Pause between moves, about a hand's pointer rate.
-constexpr const char* MovePause = "0.008";
+constexpr const char* MovePause = "0.012";
 
 // Waits until the GUI thread has been idle for a while after the gesture.
 void settle(qint64 pid)
@@ -96,7 +100,7 @@ struct Result
 class DragBench
 {
 public:
-    bool start(bool accessibility, QString* error)
+    bool start(bool accessibility, bool showMessage, QString* error)
     {
         GuiSession::Options options;
         options.accessibility = accessibility;
@@ -118,7 +122,9 @@ public:
         }
         // Beside the console, not over it.
         m_plainProcess = std::make_unique<ProcessGuard>(QStringLiteral(TARN_PLAIN_WINDOW),
-                                                        QStringList{"700", "0"}, env);
+                                                        showMessage ? QStringList{"700", "0", "--show-message"}
+                                                                    : QStringList{"700", "0"},
+                                                        env);
         static const QRegularExpression handle(QStringLiteral("handle (\\d+) (\\d+)"));
         if (!m_plainProcess->start() || !m_plainProcess->waitForOutput([](const QString& out) {
                 return handle.match(out).hasMatch();
@@ -155,13 +161,22 @@ public:
         script.close();
 
         const CpuTime before = cpuOf(t.pid);
+        QElapsedTimer clock;
+        clock.start();
         bool ok = false;
         m_session.tool(QStringLiteral("xdotool"), {script.fileName()}, &ok);
         if (!ok)
             *error = m_session.error();
         settle(t.pid);
         const CpuTime after = cpuOf(t.pid);
-        return {after.total - before.total, after.gui - before.gui};
+        const qint64 elapsed = clock.elapsed();
+
+        // The same time idle, right after.
+        const CpuTime idleBefore = cpuOf(t.pid);
+        QThread::msleep(quint64(elapsed));
+        const CpuTime idleAfter = cpuOf(t.pid);
+        return {std::max(0.0, (after.total - before.total) - (idleAfter.total - idleBefore.total)),
+                std::max(0.0, (after.gui - before.gui) - (idleAfter.gui - idleBefore.gui))};
     }
 
     Result run(bool consoleFirst, QString* error)
@@ -229,13 +244,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // --accessibility: both programs on a session bus with the accessibility
     // bus, as under a screen reader.
+    // --show-message: the plain window writes its status line through
+    // QStatusBar::showMessage(), which repaints at once.
     bool accessibility = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--accessibility") {
-            accessibility = true;
+    bool showMessage = false;
+    for (int i = 1; i < argc;) {
+        const std::string arg = argv[i];
+        if (arg == "--accessibility" || arg == "--show-message") {
+            (arg == "--accessibility" ? accessibility : showMessage) = true;
             std::copy(argv + i + 1, argv + argc + 1, argv + i);
             --argc;
-            break;
+        } else {
+            ++i;
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -244,7 +264,7 @@ int main(int argc, char** argv)
 
     DragBench bench;
     QString error;
-    if (!bench.start(accessibility, &error)) {
+    if (!bench.start(accessibility, showMessage, &error)) {
         std::fprintf(stderr, "Cannot start the windows: %s\n", qPrintable(error));
         return 1;
     }
