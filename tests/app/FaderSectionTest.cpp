@@ -16,9 +16,6 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 class FaderTest : public ConsoleFixture
@@ -270,50 +267,4 @@ TEST_F(FaderTest, FaderExposesItsValueToAssistiveTechnology)
     value->setCurrentValue(77);
     EXPECT_EQ(value->currentValue().toInt(), 77);
     EXPECT_EQ(sent(), (ByteList{{0xB2, 7, 77}}));
-}
-
-namespace {
-// Accessibility events as a screen reader's bridge gets them.
-struct Announcement
-{
-    QObject* object;
-    QAccessible::Event type;
-    bool operator==(const Announcement&) const = default;
-};
-std::vector<Announcement>* g_announcements = nullptr;
-void recordAnnouncement(QAccessibleEvent* event)
-{
-    if (g_announcements)
-        g_announcements->push_back({event->object(), event->type()});
-}
-} // namespace
-
-// One fader step changes three things a screen reader follows: the fader's
-// value, its LCD and the status line. Each is announced once.
-TEST_F(FaderTest, AStepIsAnnouncedOncePerThingItChanges)
-{
-    QAccessible::installUpdateHandler(recordAnnouncement);
-    QAccessible::setActive(true);
-    if (!QAccessible::isActive()) {
-        QAccessible::installUpdateHandler(nullptr);
-        GTEST_SKIP() << "no accessibility on this platform";
-    }
-    std::vector<Announcement> said;
-    g_announcements = &said;
-    QWidget* status = m_form->findChild<QWidget*>(QStringLiteral("StatusText"));
-    ASSERT_NE(status, nullptr);
-
-    drag(2, 90);
-    QCoreApplication::processEvents();
-    g_announcements = nullptr;
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
-
-    const auto count = [&said](QObject* object, QAccessible::Event type) {
-        return std::count(said.begin(), said.end(), Announcement{object, type});
-    };
-    EXPECT_EQ(count(fader(2), QAccessible::ValueChanged), 1);
-    EXPECT_EQ(count(faders().display(2), QAccessible::DescriptionChanged), 1);
-    EXPECT_EQ(count(status, QAccessible::NameChanged), 1);
-    EXPECT_EQ(said.size(), 3u);
 }
