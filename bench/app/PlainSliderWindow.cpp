@@ -1,10 +1,6 @@
 // The yardstick for the drag benchmark: what plain Qt costs for the same
 // gesture. Sixteen stock QSliders where the console's faders sit, a label
-// above each showing its value and a label in the status bar with a line per
-// move, nothing else: what an ordinary Qt program would write. (The status
-// bar's own showMessage() repaints at once, outside the frame the slider and
-// its label paint in: twice the painting and flushing per move, which no
-// plain program needs; `--show-message` brings it back for comparison.)
+// above each showing its value and a status bar line per move, nothing else.
 // Sliders start mid-way. Prints where fader 3's handle is (window coordinates) once shown, so the
 // benchmark can grab it.
 #include <QApplication>
@@ -28,10 +24,7 @@ int main(int argc, char** argv)
     window.setCentralWidget(panel);
     auto* bar = new QStatusBar(&window);
     window.setStatusBar(bar);
-    auto* line = new QLabel(bar);
-    bar->addWidget(line, 1);
 
-    const bool showMessage = QApplication::arguments().contains(QStringLiteral("--show-message"));
     std::array<QSlider*, 16> sliders{};
     for (int s = 0; s < 16; ++s) {
         auto* label = new QLabel(QStringLiteral("63"), panel);
@@ -40,19 +33,14 @@ int main(int argc, char** argv)
         slider->setGeometry(16 + 40 * s, 384, 31, 176);
         slider->setRange(0, 127);
         slider->setValue(63);
-        QObject::connect(slider, &QSlider::valueChanged, label, [=](int v) {
+        QObject::connect(slider, &QSlider::valueChanged, label, [label, bar, s](int v) {
             label->setNum(v);
-            const QString text = QStringLiteral("Channel: %1 Controller(7): %2").arg(s + 1).arg(v);
-            if (showMessage)
-                bar->showMessage(text);
-            else
-                line->setText(text);
+            bar->showMessage(QStringLiteral("Channel: %1 Controller(7): %2").arg(s + 1).arg(v));
         });
         sliders[std::size_t(s)] = slider;
     }
     // `plain_slider_window X Y` places the window.
-    QStringList args = QApplication::arguments();
-    args.removeAll(QStringLiteral("--show-message"));
+    const QStringList args = QApplication::arguments();
     if (args.size() > 2)
         window.move(args.at(1).toInt(), args.at(2).toInt());
     window.show();
