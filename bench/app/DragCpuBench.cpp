@@ -39,7 +39,8 @@ constexpr int Step = 2;
 // Half of the stroke around the press point: 400 moves are four whole
 // strokes, so the handle ends where it was grabbed and is grabbed again.
 constexpr int Reach = 50;
-// Pause between moves, about a hand's pointer rate.
+// Pause between moves, about a hand's pointer rate (12 ms, as measured from
+// outside the bench).
 constexpr const char* MovePause = "0.012";
 
 // Waits until the GUI thread has been idle for a while after the gesture.
@@ -100,7 +101,7 @@ struct Result
 class DragBench
 {
 public:
-    bool start(bool accessibility, bool showMessage, QString* error)
+    bool start(bool accessibility, QString* error)
     {
         GuiSession::Options options;
         options.accessibility = accessibility;
@@ -122,9 +123,7 @@ public:
         }
         // Beside the console, not over it.
         m_plainProcess = std::make_unique<ProcessGuard>(QStringLiteral(TARN_PLAIN_WINDOW),
-                                                        showMessage ? QStringList{"700", "0", "--show-message"}
-                                                                    : QStringList{"700", "0"},
-                                                        env);
+                                                        QStringList{"700", "0"}, env);
         static const QRegularExpression handle(QStringLiteral("handle (\\d+) (\\d+)"));
         if (!m_plainProcess->start() || !m_plainProcess->waitForOutput([](const QString& out) {
                 return handle.match(out).hasMatch();
@@ -244,18 +243,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // --accessibility: both programs on a session bus with the accessibility
     // bus, as under a screen reader.
-    // --show-message: the plain window writes its status line through
-    // QStatusBar::showMessage(), which repaints at once.
     bool accessibility = false;
-    bool showMessage = false;
-    for (int i = 1; i < argc;) {
-        const std::string arg = argv[i];
-        if (arg == "--accessibility" || arg == "--show-message") {
-            (arg == "--accessibility" ? accessibility : showMessage) = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--accessibility") {
+            accessibility = true;
             std::copy(argv + i + 1, argv + argc + 1, argv + i);
             --argc;
-        } else {
-            ++i;
+            break;
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -264,7 +258,7 @@ int main(int argc, char** argv)
 
     DragBench bench;
     QString error;
-    if (!bench.start(accessibility, showMessage, &error)) {
+    if (!bench.start(accessibility, &error)) {
         std::fprintf(stderr, "Cannot start the windows: %s\n", qPrintable(error));
         return 1;
     }
