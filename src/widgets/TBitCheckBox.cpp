@@ -52,6 +52,7 @@ TBitCheckBox::TBitCheckBox(QWidget* parent)
     WidgetAccessibility::install();
     resize(CreatedSize);
     setFocusPolicy(Qt::StrongFocus);
+    setTristate(true);
     for (int slot = 0; slot < SlotCount; ++slot)
         setGlyph(Slot(slot), SkinPicture());
     for (Glyph& glyph : m_glyphs)
@@ -64,17 +65,9 @@ TBitCheckBox::TBitCheckBox(QWidget* parent)
     });
 }
 
-void TBitCheckBox::setState(Qt::CheckState state)
-{
-    // Showing the grayed state does not let clicks pass through it.
-    const bool allowGrayed = isTristate();
-    setCheckState(state);
-    setTristate(allowGrayed);
-}
-
 void TBitCheckBox::nextCheckState()
 {
-    setState(fromTriState(nextTriState(toTriState(checkState()), isTristate())));
+    setCheckState(fromTriState(nextTriState(toTriState(checkState()), m_allowGrayed)));
 }
 
 bool TBitCheckBox::hitButton(const QPoint& pos) const

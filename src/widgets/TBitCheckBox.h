@@ -20,14 +20,15 @@ public:
 
     // Grayed is Qt::PartiallyChecked.
     Qt::CheckState State() const { return checkState(); }
-    void setState(Qt::CheckState state);
+    void setState(Qt::CheckState state) { setCheckState(state); }
     // True exactly when the State is checked (not when grayed).
     bool Checked() const { return checkState() == Qt::Checked; }
     void setChecked(bool checked) { setState(checked ? Qt::Checked : Qt::Unchecked); }
 
-    // Whether a click passes through the grayed state.
-    bool AllowGrayed() const { return isTristate(); }
-    void setAllowGrayed(bool allow) { setTristate(allow); }
+    // Whether a click passes through the grayed state. (QCheckBox itself
+    // stays tristate, so that it can always show the grayed state.)
+    bool AllowGrayed() const { return m_allowGrayed; }
+    void setAllowGrayed(bool allow) { m_allowGrayed = allow; }
 
     // Qt::AlignRight (default): picture at the left edge, caption to its
     // right. Qt::AlignLeft: caption at the left, picture at the right edge.
@@ -100,6 +101,7 @@ private:
     void matchScreen();
     static QImage keyedCopy(const QImage& glyph);
 
+    bool m_allowGrayed = false;
     Qt::Alignment m_alignment = Qt::AlignRight;
     Glyph m_glyphs[SlotCount];
     bool m_captionFollowsName = true;

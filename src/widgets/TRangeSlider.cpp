@@ -114,8 +114,6 @@ void TRangeSlider::sliderChange(SliderChange change)
         emit OnMinChange(this);
         return;
     }
-    if (change == SliderOrientationChange)
-        sizeToTrack();
     QAbstractSlider::sliderChange(change);
 }
 

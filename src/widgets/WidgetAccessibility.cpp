@@ -5,6 +5,7 @@
 #include "TBitCheckBoxAccessible.h"
 #include "TQXEdit.h"
 #include "TQXSlider.h"
+#include "TRangeSlider.h"
 #include "UpDownControl.h"
 #include "ValueAccessible.h"
 
@@ -18,6 +19,13 @@ QAccessibleInterface* fader(TQXSlider* f)
     return new ValueAccessible(f, QAccessible::Slider,
                                {[f] { return f->CurrentValue(); }, [f] { return f->MinimumValue(); },
                                 [f] { return f->MaximumValue(); }, [f](int v) { f->setValue(v); }});
+}
+
+QAccessibleInterface* pan(TRangeSlider* r)
+{
+    return new ValueAccessible(r, QAccessible::Slider,
+                               {[r] { return r->value(); }, [r] { return r->minimum(); },
+                                [r] { return r->maximum(); }, [r](int v) { r->setValue(v); }});
 }
 
 QAccessibleInterface* groupSelector(UpDownControl* u)
@@ -38,6 +46,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TQXSlider"))
         return fader(static_cast<TQXSlider*>(object));
+    if (className == QLatin1String("TRangeSlider"))
+        return pan(static_cast<TRangeSlider*>(object));
     if (className == QLatin1String("UpDownControl"))
         return groupSelector(static_cast<UpDownControl*>(object));
     if (className == QLatin1String("TBitCheckBox"))

@@ -67,7 +67,7 @@ TEST(RangeSlider, CreatedWithDefaults)
     EXPECT_EQ(slider.orientation(), Qt::Horizontal);
     EXPECT_EQ(slider.MinTransparent(), QColor(Qt::black));
     slider.setOrientation(Qt::Vertical);
-    EXPECT_EQ(slider.size(), QSize(20, 100));
+    EXPECT_EQ(slider.sizeHint(), QSize(20, 100));
     slider.setBMPTrack(solidImage(QSize(10, 36), Track, 2.0));
     EXPECT_EQ(slider.size(), QSize(10, 36));
 }
