@@ -61,17 +61,20 @@ TEST(GuiAccessibility, EachChangeOfAFaderDragIsAnnouncedOnce)
                                1000);
     }
     ASSERT_TRUE(listener.output().contains("accessible-value Fader 1")) << listener.output().toStdString();
-    const int before = int(listener.output().size());
+    // What is heard once nothing more comes for a second.
+    const auto quiet = [&listener] {
+        QString heard = listener.output();
+        for (QString last; last != heard;) {
+            last = heard;
+            listener.waitForOutput([&last](const QString& out) { return out.size() != last.size(); }, 1000);
+            heard = listener.output();
+        }
+        return heard;
+    };
+    const int before = int(quiet().size());
 
     ASSERT_TRUE(session.drag(QPoint(111, 472), QPoint(111, 420)));
-    // Until nothing more is heard for a second.
-    QString heard = listener.output();
-    for (QString last; last != heard;) {
-        last = heard;
-        listener.waitForOutput([&last](const QString& out) { return out.size() != last.size(); }, 1000);
-        heard = listener.output();
-    }
-    heard = heard.mid(before);
+    const QString heard = quiet().mid(before);
     const int values = int(heard.count(QStringLiteral("accessible-value Fader 3")));
     EXPECT_GT(values, 0) << heard.toStdString();
     EXPECT_EQ(heard.count(QStringLiteral("accessible-description Value 3")), values) << heard.toStdString();
