@@ -16,6 +16,10 @@ TARN_RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   librtmidi-dev libjack-jackd2-dev
+  # The built-in synth and a small GM font, so the first run plays.
+  libfluidsynth-dev timgm6mb-soundfont
+  # The browser remote: its WebSocket and the QR code of its address.
+  qt6-websockets-dev libqrencode-dev
 )
 # What the tests add: GoogleTest and Benchmark, clang for the fuzzer, the
 # real JACK server, MIDI clients, X server and accessibility bus the
@@ -28,6 +32,8 @@ TARN_TEST_PACKAGES=(
   jackd2 fluidsynth timgm6mb-soundfont
   xvfb xdotool x11-utils
   at-spi2-core python3-pyatspi dbus
+  # The browser remote's page in a real browser.
+  chromium chromium-driver python3-selenium
   # The mixer file type on the desktop (the registration tests).
   shared-mime-info xdg-utils libfile-mimeinfo-perl
   # Packaging: icons rendered from the SVG, the .deb's dependencies

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <RtMidi.h>
@@ -119,7 +120,13 @@ struct Rig
     {
         if (!probe.open())
             return false;
-        // The probe's input is the only destination: port 0 for both senders.
+        // The probe's input is the only destination: port 0 for both senders,
+        // stored as the console's choice.
+        {
+            QSettings stored(settings.filePath(QStringLiteral("Tarnovelle.conf")), QSettings::IniFormat);
+            stored.setValue(QStringLiteral("Version"), 220199060);
+            stored.setValue(QStringLiteral("selectedMidiOutput"), 0);
+        }
         ConsoleOptions options;
         options.backend = std::make_unique<RtMidiBackend>(RtMidi::UNIX_JACK);
         options.settingsFile = settings.filePath(QStringLiteral("Tarnovelle.conf"));

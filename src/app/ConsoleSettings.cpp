@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 bool toInt(const QVariant& v, int& out)
 {
@@ -74,6 +76,18 @@ QString ConsoleSettings::cardDriver() const
     return driver == QLatin1String("none") ? driver : QStringLiteral("gs");
 }
 
+QString ConsoleSettings::soundFont() const
+{
+    return m_settings->value(QStringLiteral("soundFont")).toString().trimmed();
+}
+
+QString ConsoleSettings::audioDriver() const
+{
+    const QString driver =
+        m_settings->value(QStringLiteral("audioDriver"), QStringLiteral("auto")).toString().trimmed();
+    return driver.isEmpty() ? QStringLiteral("auto") : driver;
+}
+
 bool ConsoleSettings::enableOscillators() const
 {
     const QString on = m_settings->value(QStringLiteral("enableOscillators")).toString().trimmed();
@@ -105,6 +119,10 @@ bool ConsoleSettings::writeDefaults(const Values& v)
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
     if (!m_settings->contains(QStringLiteral("cardDriver")))
         m_settings->setValue(QStringLiteral("cardDriver"), QStringLiteral("gs"));
+    if (!m_settings->contains(QStringLiteral("soundFont")))
+        m_settings->setValue(QStringLiteral("soundFont"), QString());
+    if (!m_settings->contains(QStringLiteral("audioDriver")))
+        m_settings->setValue(QStringLiteral("audioDriver"), QStringLiteral("auto"));
     return sync();
 }
 
@@ -129,6 +147,43 @@ bool ConsoleSettings::writeChoices(const Values& v)
     m_settings->setValue(QStringLiteral("selectedMidiOutputName"), v.selectedMidiOutputName);
     m_settings->setValue(QStringLiteral("enableOscillators"), v.enableOscillators);
     m_settings->setValue(QStringLiteral("cardDriver"), v.cardDriver);
+    return sync();
+}
+
+ConsoleSettings::RemoteValues ConsoleSettings::readRemote() const
+{
+    RemoteValues v;
+    const auto flag = [this](const char* key, bool fallback) {
+        const QString text = m_settings->value(QLatin1String(key)).toString().trimmed();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        return fallback;
+    };
+    v.enabled = flag("remote/enabled", v.enabled);
+    v.allowNetwork = flag("remote/allowNetwork", v.allowNetwork);
+    v.readOnly = flag("remote/readOnly", v.readOnly);
+    int port = v.port;
+    if (toInt(m_settings->value(QStringLiteral("remote/port")), port) && port >= 0 && port <= 65535)
+        v.port = port;
+    const QByteArray token = m_settings->value(QStringLiteral("remote/token")).toString().toLatin1();
+    // A token is URL-safe base64 of at least 16 characters, or it is made anew.
+    const bool urlSafe = std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (token.size() >= 16 && urlSafe)
+        v.token = token;
+    return v;
+}
+
+bool ConsoleSettings::writeRemote(const RemoteValues& v)
+{
+    m_settings->setValue(QStringLiteral("remote/enabled"), v.enabled);
+    m_settings->setValue(QStringLiteral("remote/allowNetwork"), v.allowNetwork);
+    m_settings->setValue(QStringLiteral("remote/readOnly"), v.readOnly);
+    m_settings->setValue(QStringLiteral("remote/port"), v.port);
+    m_settings->setValue(QStringLiteral("remote/token"), QString::fromLatin1(v.token));
     return sync();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -39,6 +40,20 @@ public:
         QString cardDriver = QStringLiteral("gs");
     };
 
+    // The browser remote, in a group "remote" of its own.
+    struct RemoteValues
+    {
+        bool enabled = false;
+        bool allowNetwork = false;
+        bool readOnly = false;
+        int port = 8264;
+        // Part of every address; made once and kept, so a page finds the
+        // console again after a restart.
+        QByteArray token;
+    };
+    RemoteValues readRemote() const;
+    bool writeRemote(const RemoteValues& v);
+
     // Reads "Version"; false when missing or not an integer.
     bool readVersion(int& version) const;
     // Reads every value; missing or malformed ones keep the given defaults.
@@ -54,6 +69,11 @@ public:
     // What answers as the card's driver: "gs" (the GS synth on the MIDI
     // output, the default) or "none".
     QString cardDriver() const;
+    // The built-in synth's sound font ("soundFont", a path; empty: the first
+    // GM font installed) and audio ("audioDriver": "auto" or a FluidSynth
+    // driver name).
+    QString soundFont() const;
+    QString audioDriver() const;
     // "enableOscillators": true makes the oscillator buttons and their menu
     // item usable from the start; anything but "true" (or 1) leaves them
     // disabled, as the window design has them.

@@ -54,6 +54,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar)
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
     Settings1 = item(options, QStringLiteral("S&ettings..."), QKeySequence(Qt::CTRL | Qt::Key_E));
     FXSettings1 = item(options, QStringLiteral("&FX Settings..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    RemoteControl1 = item(options, QStringLiteral("&Remote Control..."));
     options->addSeparator();
     StayonTop1 = item(options, QStringLiteral("&Stay On Top"), QKeySequence(Qt::CTRL | Qt::Key_T));
     StayonTop1->setCheckable(true);

@@ -41,6 +41,7 @@ public:
     // &Options
     QAction* Settings1;
     QAction* FXSettings1;
+    QAction* RemoteControl1;
     QAction* StayonTop1;
     // &Help
     QAction* HelpIndex1;

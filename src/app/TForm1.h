@@ -26,8 +26,10 @@ class MixerEffectSettings;
 class OscillatorSection;
 class OutputPortPolicy;
 class PanMuteSoloSection;
+class RemoteControl;
 class StatusLine;
 class StripNameSection;
+class SynthEngine;
 class TFXSettingsBox;
 class TMidiInput;
 class TMidiOutput;
@@ -93,8 +95,14 @@ public:
     // Null until "&FX Settings..." first runs.
     TFXSettingsBox* fxSettings() const { return m_fxSettings; }
     CardDriverHost& card() { return *m_card; }
+    // The built-in synth; null when it is not offered.
+    SynthEngine* synth() const { return m_synth.get(); }
+    // Whether the output in use is the built-in synth.
+    bool onBuiltInSynth() const;
     ConsolePanel* panel() const { return m_panel; }
     TQXEdit* MidiOutText = nullptr;
+    // The browser remote (Options > "Remote Control...").
+    RemoteControl* remote() const { return m_remote; }
 
     int SelectedMidiInput = 0;
     int SelectedMidiOutput = 0;
@@ -116,10 +124,16 @@ private:
     void warn(const QString& caption, const QString& text);
     void setStayOnTop(bool on);
     void followOscillators(int strip, MixerAspect aspect);
+    // The card's driver follows the output: the built-in synth's own on it,
+    // else what the cardDriver setting names.
+    void installCardDriver();
+    // The port being left gets what Panic sends, so nothing it plays hangs.
+    void silenceOutputInUse();
 
     ConsoleOptions m_options;
     ConsoleSettings m_settings;
     // Declared before everything that refers to them, so they go last.
+    std::shared_ptr<SynthEngine> m_synth;
     std::unique_ptr<MidiOutputSink> m_sink;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OutputPortPolicy> m_ports;
@@ -139,6 +153,7 @@ private:
     PanMuteSoloSection* m_channels = nullptr;
     OscillatorSection* m_oscillators = nullptr;
     FileCommands* m_files = nullptr;
+    RemoteControl* m_remote = nullptr;
     // The folder the open and save dialogs start in.
     QString m_initialDirectory;
     // A warning of the start-up work, shown once the splash is gone.
@@ -146,5 +161,7 @@ private:
     // The general options: read at start, changed by "Settings".
     bool m_enableOscillators = false;
     QString m_cardDriver = QStringLiteral("gs");
+    enum class InstalledDriver { Unset, Gs, None, Synth };
+    InstalledDriver m_installedDriver = InstalledDriver::Unset;
     bool m_closed = false;
 };

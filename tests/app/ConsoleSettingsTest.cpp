@@ -79,3 +79,52 @@ TEST(ConsoleSettings, DefaultsKeepGeneralOptionsAlreadyChosen)
     EXPECT_TRUE(r.enableOscillators);
     EXPECT_EQ(r.cardDriver, QStringLiteral("none"));
 }
+
+TEST(ConsoleSettings, TheRemotesChoicesSurviveARestartAndOddOnesFallBack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Tarnovelle.conf"));
+    ConsoleSettings::RemoteValues v;
+    v.enabled = true;
+    v.allowNetwork = true;
+    v.readOnly = true;
+    v.port = 9000;
+    v.token = "AbCdEfGhIjKlMnOp_-12";
+    ASSERT_TRUE(ConsoleSettings(file).writeRemote(v));
+    const ConsoleSettings::RemoteValues r = ConsoleSettings(file).readRemote();
+    EXPECT_TRUE(r.enabled);
+    EXPECT_TRUE(r.allowNetwork);
+    EXPECT_TRUE(r.readOnly);
+    EXPECT_EQ(r.port, 9000);
+    EXPECT_EQ(r.token, v.token);
+
+    struct Case
+    {
+        const char* enabled;
+        const char* port;
+        const char* token;
+        bool expectEnabled;
+        int expectPort;
+        bool expectToken;
+    };
+    const Case cases[] = {
+        {"1", "0", "AbCdEfGhIjKlMnOp", true, 0, true},
+        {"yes", "65536", "short", false, 8264, false},
+        {"", "-1", "has spaces in it, 16+", false, 8264, false},
+        {"false", "http", "../../../../etc/passwd", false, 8264, false},
+        {"true", "65535", "AbCdEfGhIjKlMnOp/x", true, 65535, false},
+    };
+    for (const Case& c : cases) {
+        {
+            QSettings s(file, QSettings::IniFormat);
+            s.setValue(QStringLiteral("remote/enabled"), QString::fromLatin1(c.enabled));
+            s.setValue(QStringLiteral("remote/port"), QString::fromLatin1(c.port));
+            s.setValue(QStringLiteral("remote/token"), QString::fromLatin1(c.token));
+        }
+        const ConsoleSettings::RemoteValues o = ConsoleSettings(file).readRemote();
+        EXPECT_EQ(o.enabled, c.expectEnabled) << c.enabled;
+        EXPECT_EQ(o.port, c.expectPort) << c.port;
+        // A token that could not stand in an address is made anew.
+        EXPECT_EQ(!o.token.isEmpty(), c.expectToken) << c.token;
+    }
+}

@@ -82,6 +82,7 @@ std::vector<Effect> effects()
          false},
         {&MainMenu::Settings1, "", 0, {}, {}, "TSettingsBox", "Settings", false},
         {&MainMenu::FXSettings1, "", 18, gsReverbTime0(), {}, "TFXSettingsBox", "General FX Settings", false},
+        {&MainMenu::RemoteControl1, "", 0, {}, {}, "TRemoteBox", "Remote Control", false},
         {&MainMenu::StayonTop1, "", 0, {}, {}, nullptr, nullptr, true},
         {&MainMenu::SystemInformation1, "", 0, {}, {}, "TSysInfoBox", "System Information", false},
         {&MainMenu::MIDIController1, "", 0, {}, {}, "TMIDICtrlBox", "MIDI Controller", false},

@@ -29,16 +29,18 @@ bool ProcessGuard::start(int timeoutMs)
     return m_process.waitForStarted(timeoutMs);
 }
 
-void ProcessGuard::stop()
+bool ProcessGuard::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    // QProcess signals its own child only, by PID.
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+    if (m_process.state() != QProcess::NotRunning) {
+        // QProcess signals its own child only, by PID.
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return false;
+        }
     }
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
 bool ProcessGuard::isRunning() const
