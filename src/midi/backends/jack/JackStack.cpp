@@ -381,10 +381,20 @@ void JackStack::onShutdown(int, const char*, void* self)
     stack->m_shutdownTold.store(true, std::memory_order_release);
 }
 
-void JackStack::onPortRegistration(std::uint32_t, int, void* self)
+void JackStack::onPortRegistration(std::uint32_t port, int registered, void* self)
 {
+    auto* stack = static_cast<JackStack*>(self);
+    if (!registered && stack->m_client != nullptr) {
+        // Flagged here: libjack shows a port that went in its lists until
+        // the next cycle.
+        const jack_port_t* gone = jack_port_by_id(stack->m_client, port);
+        for (Link& link : stack->m_links) {
+            if (gone != nullptr && gone == link.watched.load(std::memory_order_acquire))
+                link.watchedGone.store(true, std::memory_order_release);
+        }
+    }
     // The stack's thread looks at the ports again.
-    static_cast<JackStack*>(self)->wake();
+    stack->wake();
 }
 
 // --- the stack's thread ------------------------------------------------------
@@ -464,6 +474,7 @@ void JackStack::closeClient()
         return;
     for (Link& link : m_links) {
         link.live.store(nullptr, std::memory_order_seq_cst);
+        link.watched.store(nullptr, std::memory_order_release);
         link.port = nullptr;
         link.connected = false;
     }
@@ -591,8 +602,15 @@ void JackStack::withdraw(Direction direction)
     Link& link = m_links[direction];
     if (link.port == nullptr)
         return;
-    if (direction == Output)
+    if (direction == Output) {
         waitForDrain(m_holdFrom.load(std::memory_order_acquire));
+        // JACK leaves a port's buffer as its client last wrote it: a whole
+        // cycle with nothing to send clears it (the second one has begun
+        // once the first has ended), or the last cycle's messages would
+        // reach the receivers again in every cycle until the port goes.
+        waitForCycle();
+        waitForCycle();
+    }
     link.live.store(nullptr, std::memory_order_seq_cst);
     waitForCycle();
     if (m_alive.load(std::memory_order_acquire))
@@ -609,8 +627,9 @@ bool JackStack::connectTarget(Direction direction, const std::string& raw)
     const std::string own = jack_port_name(link.port);
     const int result = direction == Output ? jack_connect(m_client, own.c_str(), raw.c_str())
                                            : jack_connect(m_client, raw.c_str(), own.c_str());
-    // JACK refuses while the receiving client is not active yet.
-    return (result == 0 || result == EEXIST) && jack_port_connected_to(link.port, raw.c_str());
+    // JACK refuses while the receiving client is not active yet. (Its lists
+    // show a new connection only from the next cycle on.)
+    return result == 0 || result == EEXIST;
 }
 
 std::string JackStack::findTarget(Direction direction) const
@@ -647,6 +666,8 @@ std::chrono::milliseconds JackStack::serve(Direction direction)
         link.graceUntil.reset();
         const jack_port_t* target = jack_port_by_name(m_client, raw.c_str());
         link.targetUuid = target != nullptr ? jack_port_uuid(target) : 0;
+        link.watchedGone.store(false, std::memory_order_release);
+        link.watched.store(target, std::memory_order_release);
         if (direction == Output) {
             m_holdFrom.store(NoHold, std::memory_order_release);
             openGate(kindText(direction) + " " + link.servedName + " has gone");
@@ -659,8 +680,14 @@ std::chrono::milliseconds JackStack::serve(Direction direction)
 
     if (session != link.served) {
         // A new request: what served the last one is undone first.
-        if (link.connected && link.servedWant == Want::Port && m_alive.load())
+        if (direction == Output && link.connected && link.servedWant == Want::Port &&
+            m_alive.load()) {
+            // What was sent leaves first, and a cycle clears the port's
+            // buffer before another receiver is connected to it.
             waitForDrain(m_holdFrom.load(std::memory_order_acquire));
+            waitForCycle();
+            waitForCycle();
+        }
         if (link.connected && !link.connectedRaw.empty() && m_alive.load() && link.port) {
             const std::string own = jack_port_name(link.port);
             if (direction == Output)
@@ -669,6 +696,7 @@ std::chrono::milliseconds JackStack::serve(Direction direction)
                 jack_disconnect(m_client, link.connectedRaw.c_str(), own.c_str());
         }
         link.connected = false;
+        link.watched.store(nullptr, std::memory_order_release);
         link.connectedRaw.clear();
         link.targetUuid = 0;
         link.graceUntil.reset();
@@ -727,9 +755,11 @@ std::chrono::milliseconds JackStack::serve(Direction direction)
     }
     const std::string gone = kindText(direction) + " " + link.servedName + " has gone";
     if (link.connected) {
+        const bool flagged = link.watchedGone.exchange(false, std::memory_order_acq_rel);
         const jack_port_t* target = jack_port_by_name(m_client, link.connectedRaw.c_str());
-        if (target != nullptr && jack_port_uuid(target) == link.targetUuid)
+        if (!flagged && target != nullptr && jack_port_uuid(target) == link.targetUuid)
             return 0ms;
+        link.watched.store(nullptr, std::memory_order_release);
         // Gone, or gone and back already under the same name.
         link.connected = false;
         refuse(gone);

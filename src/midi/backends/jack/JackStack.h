@@ -47,7 +47,7 @@ public:
 
     static constexpr const char* ClientName = "Tarnovelle";
     // How long an open or a listing waits for the stack's thread.
-    static constexpr std::chrono::milliseconds AnswerWait{500};
+    static constexpr std::chrono::milliseconds AnswerWait{2000};
     // How long a receiver that refuses the connection at open (a synth
     // still starting) is asked again before the port counts as lost.
     static constexpr std::chrono::milliseconds ConnectGrace{2000};
@@ -110,6 +110,10 @@ private:
         bool lostTold = false;
         // What the process callback uses; null while it must not.
         std::atomic<_jack_port*> live{nullptr};
+        // The port it is connected to, as libjack's notification thread
+        // compares it, and whether that thread saw it go.
+        std::atomic<const _jack_port*> watched{nullptr};
+        std::atomic<bool> watchedGone{false};
     };
 
     struct Answer
