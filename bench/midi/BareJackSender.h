@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <jack/ringbuffer.h>
 #include <string>
 
 struct _jack_client;
 struct _jack_port;
-struct jack_ringbuffer_t;
 
 // The plain way to send MIDI with libjack, for comparison: a client of its
 // own with one output port, a jack_ringbuffer_t (a length byte, then the

@@ -86,9 +86,9 @@ TEST(JackMidiRingTest, RefusesEmptyAndOverlongMessages)
 
 TEST(JackMidiRingTest, MessagesComeOutWholeAndInOrderAcrossTheEnd)
 {
-    // 48 bytes: records of 7-byte messages (12 bytes) and 13-byte ones (20)
+    // 64 bytes: records of 7-byte messages (12 bytes) and 13-byte ones (20)
     // start at ever other places, so bytes wrap round the end at every offset.
-    JackMidiRing ring(48);
+    JackMidiRing ring(64);
     std::vector<Bytes> sent;
     std::vector<Bytes> received;
     for (int n = 0; n < 200; ++n) {

@@ -1,11 +1,14 @@
 #include "JackMidiRing.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 
 JackMidiRing::JackMidiRing(std::size_t capacity)
-    : m_capacity(capacity), m_bytes(new unsigned char[capacity]),
+    : m_capacity(capacity), m_mask(capacity - 1), m_bytes(new unsigned char[capacity]),
       m_headers(new std::atomic<std::uint32_t>[capacity / HeaderBytes])
 {
+    assert(std::has_single_bit(capacity) && capacity >= HeaderBytes);
     for (std::size_t i = 0; i < capacity / HeaderBytes; ++i)
         m_headers[i].store(0, std::memory_order_relaxed);
 }
@@ -28,8 +31,8 @@ bool JackMidiRing::write(const unsigned char* bytes, std::size_t size) noexcept
     } while (!m_reserve.compare_exchange_weak(position, position + needed,
                                               std::memory_order_acq_rel,
                                               std::memory_order_relaxed));
-    const std::size_t offset = static_cast<std::size_t>(position % m_capacity);
-    const std::size_t start = (offset + HeaderBytes) % m_capacity;
+    const std::size_t offset = static_cast<std::size_t>(position) & m_mask;
+    const std::size_t start = (offset + HeaderBytes) & m_mask;
     const std::size_t first = std::min(size, m_capacity - start);
     std::memcpy(m_bytes.get() + start, bytes, first);
     std::memcpy(m_bytes.get(), bytes + first, size - first);

@@ -24,7 +24,7 @@ class JackMidiRing
 public:
     static constexpr std::size_t HeaderBytes = 4;
 
-    // `capacity`: bytes, a multiple of 4.
+    // `capacity`: bytes, a power of two (positions become offsets by a mask).
     explicit JackMidiRing(std::size_t capacity);
     JackMidiRing(const JackMidiRing&) = delete;
     JackMidiRing& operator=(const JackMidiRing&) = delete;
@@ -63,6 +63,7 @@ private:
     static constexpr std::uint32_t Complete = 0x80000000u;
 
     std::size_t m_capacity;
+    std::size_t m_mask;
     std::unique_ptr<unsigned char[]> m_bytes;
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_headers;
     alignas(64) std::atomic<std::uint64_t> m_reserve{0};
@@ -74,13 +75,13 @@ template <typename Take> std::size_t JackMidiRing::read(std::uint64_t limit, Tak
     std::uint64_t position = m_read.load(std::memory_order_relaxed);
     std::size_t taken = 0;
     while (position < limit) {
-        const std::size_t offset = static_cast<std::size_t>(position % m_capacity);
+        const std::size_t offset = static_cast<std::size_t>(position) & m_mask;
         std::atomic<std::uint32_t>& header = m_headers[offset / HeaderBytes];
         const std::uint32_t mark = header.load(std::memory_order_acquire);
         if ((mark & Complete) == 0)
             break;
         const std::size_t size = mark & ~Complete;
-        const std::size_t start = (offset + HeaderBytes) % m_capacity;
+        const std::size_t start = (offset + HeaderBytes) & m_mask;
         const std::size_t first = size < m_capacity - start ? size : m_capacity - start;
         if (!take(m_bytes.get() + start, first, m_bytes.get(), size - first))
             break;
