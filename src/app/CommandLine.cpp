@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "TarnovelleVersion.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -57,7 +59,7 @@ QString helpFor(const QCommandLineParser& parser, const QString& name)
 
 QString CommandLine::version()
 {
-    return QStringLiteral(TARN_VERSION);
+    return QString::fromLatin1(TarnovelleVersion::Number);
 }
 
 CommandLine::CommandLine(const QStringList& arguments)

@@ -2,6 +2,7 @@
 
 #include "CardDriverFactory.h"
 #include "CardDriverHost.h"
+#include "CardEffectSink.h"
 #include "ConsolePanel.h"
 #include "EmidioutputError.h"
 #include "FaderSection.h"
@@ -108,6 +109,8 @@ TForm1::TForm1(ConsoleOptions options)
     m_card = std::make_unique<CardDriverHost>();
     m_card->install(CardDriverName,
                     createCardDriver(m_settings.cardDriver().toStdString(), *m_sysEx));
+    m_cardEffects = std::make_unique<CardEffectSink>(*m_card);
+    m_mixer->setEffectSink(m_cardEffects.get());
     m_effects = std::make_unique<MixerEffectSettings>(*m_mixer);
 
     m_menu = new MainMenu(menuBar());
@@ -203,7 +206,7 @@ void TForm1::wireMenu()
 void TForm1::FXSettings1Click()
 {
     if (!m_fxSettings)
-        m_fxSettings = new TFXSettingsBox(*m_card, *m_effects, this);
+        m_fxSettings = new TFXSettingsBox(*m_effects, this);
     m_fxSettings->showSettings();
 }
 

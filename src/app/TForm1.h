@@ -4,12 +4,14 @@
 #include "ConsoleSettings.h"
 #include "MixerAspect.h"
 #include "MixerFileHost.h"
+#include "TarnovelleVersion.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
 class CardDriverHost;
+class CardEffectSink;
 class ConsolePanel;
 class FaderSection;
 class FileCommands;
@@ -39,7 +41,7 @@ class TForm1 : public QMainWindow, public MixerFileHost
 {
     Q_OBJECT
 public:
-    static constexpr auto Caption = "ZPK64 Tarnovelle v0.60 qx";
+    static constexpr auto Caption = TarnovelleVersion::ProgramTitle;
 
     explicit TForm1(ConsoleOptions options = {});
     ~TForm1() override;
@@ -125,6 +127,7 @@ private:
     // The card's driver ("zpkaudio.drv"), chosen by the cardDriver setting.
     std::unique_ptr<MidiSysExSink> m_sysEx;
     std::unique_ptr<CardDriverHost> m_card;
+    std::unique_ptr<CardEffectSink> m_cardEffects;
     std::unique_ptr<MixerEffectSettings> m_effects;
     TFXSettingsBox* m_fxSettings = nullptr;
     ConsolePanel* m_panel = nullptr;

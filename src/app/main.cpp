@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "ConsoleStyle.h"
 #include "FileCommands.h"
+#include "FileTypeRegistration.h"
 #include "LcdFonts.h"
 #include "TForm1.h"
 
@@ -36,9 +37,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tarnovelle"));
     QApplication::setOrganizationName(QStringLiteral("Brisk"));
     QApplication::setApplicationVersion(CommandLine::version());
-    QApplication::setApplicationDisplayName(QString::fromLatin1(TForm1::Caption));
+    // No application display name: Qt would add it to the title of every
+    // dialog on the desktop, and each window carries its own caption.
     // The installed desktop entry and icon (data/).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.brisk.Tarnovelle"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(FileTypeRegistration::DesktopId));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarnovelle")));
 
     LcdFonts fonts;

@@ -149,7 +149,8 @@ void FaderSection::setLimit(bool maximum)
                                  : QStringLiteral("Min Value for Fader: %1"))
                             .arg(t + 1));
     box.SpinEdit1->setValue(maximum ? state.maximum : state.minimum);
-    box.exec();
+    if (box.exec() != QDialog::Accepted)
+        return; // left with Escape: the limit stays
     if (maximum)
         m_mixer.setFaderMaximum(t, box.SpinEdit1->value());
     else

@@ -113,7 +113,8 @@ void KnobSection::setLimit(bool maximum)
         (maximum ? QStringLiteral("Max Value for Knob: %1") : QStringLiteral("Min Value for Knob: %1"))
             .arg(k + 1));
     box.SpinEdit1->setValue(maximum ? state.maximum : state.minimum);
-    box.exec();
+    if (box.exec() != QDialog::Accepted)
+        return; // left with Escape: the limit stays
     if (maximum)
         m_mixer.setKnobMaximum(k, box.SpinEdit1->value());
     else

@@ -16,7 +16,7 @@ TCtrlBox::TCtrlBox(QWidget* owner, std::function<void(int)> store)
 
 void TCtrlBox::done(int result)
 {
-    if (m_store)
+    if (m_store && result == Accepted)
         m_store(SpinEdit1->value());
     ValuePopup::done(result);
 }

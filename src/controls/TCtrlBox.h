@@ -6,8 +6,8 @@
 
 class QSpinBox;
 
-// Controller-number popup. On every close (OK is the only way out) the
-// number goes to `store`.
+// Controller-number popup. OK hands the number to `store`; Escape stores
+// nothing.
 class TCtrlBox : public ValuePopup
 {
     Q_OBJECT

@@ -25,7 +25,7 @@ void TLabelBox::showEvent(QShowEvent* event)
 
 void TLabelBox::done(int result)
 {
-    if (m_store)
+    if (m_store && result == Accepted)
         m_store(Edit1->text());
     ValuePopup::done(result);
 }

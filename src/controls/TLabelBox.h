@@ -6,8 +6,9 @@
 
 class QLineEdit;
 
-// Channel-label popup. It opens with the keyboard in the text; Enter closes
-// it; on close the text goes to `store` (which cuts it to 30 characters).
+// Channel-label popup. It opens with the keyboard in the text; Enter is OK
+// and hands the text to `store` (which cuts it to 30 characters); Escape
+// stores nothing.
 class TLabelBox : public ValuePopup
 {
     Q_OBJECT

@@ -4,7 +4,8 @@
 
 class QSpinBox;
 
-// Value popup (a maximum or minimum); the caller reads SpinEdit1 afterwards.
+// Value popup (a maximum or minimum); after OK the caller reads SpinEdit1,
+// after Escape it changes nothing.
 class TValBox : public ValuePopup
 {
     Q_OBJECT

@@ -6,8 +6,8 @@ class QLabel;
 class QPushButton;
 
 // Base of the three in-place editors: frameless, on top, modal, placed by
-// the caller beside the control; "OK" is the only way out, so Escape does
-// nothing.
+// the caller beside the control. "OK" applies what was typed; Escape leaves
+// without applying anything (exec() then returns Rejected).
 class ValuePopup : public QDialog
 {
     Q_OBJECT
@@ -18,7 +18,6 @@ public:
     QPushButton* Button1;
 
     void Button1Click();
-    void reject() override {}
 
 protected:
     // Lays out the entry below the label and the button to its right.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TarnovelleVersion.h"
+
 #include <QDialog>
 #include <QUrl>
 #include <functional>
@@ -18,7 +20,7 @@ class TAboutBox : public QDialog
 public:
     using Opener = std::function<bool(const QUrl&)>;
 
-    static constexpr auto VersionText = "v0.60 qx";
+    static constexpr auto VersionText = TarnovelleVersion::Tag;
     static constexpr auto BuildText = "Build 20.01.99 - Tarnovelle crew";
     static constexpr auto ContactText = "Contact: see the README";
     static constexpr auto ThanksText = "Thanks to all who rode the faders";

@@ -1,7 +1,6 @@
 #include "TFXSettingsBox.h"
 
 #include "ArtCanvas.h"
-#include "CardCalls.h"
 #include "EffectParameter.h"
 #include "EffectProgramNames.h"
 #include "EffectSettingsAccess.h"
@@ -14,6 +13,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <algorithm>
 
 using Slot = FxSettingsArt::Slot;
@@ -53,12 +53,11 @@ const TFXSettingsBox::Entry TFXSettingsBox::Entries[FxSettingsArt::SlotCount] = 
      "Chorus depth"},
 };
 
-TFXSettingsBox::TFXSettingsBox(CardDriverHost& card, EffectSettingsAccess& settings,
-                               QWidget* parent)
+TFXSettingsBox::TFXSettingsBox(EffectSettingsAccess& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
-      m_card(card), m_settings(settings)
+      m_settings(settings)
 {
     setObjectName(QStringLiteral("FXSettingsBox"));
     setWindowTitle(QStringLiteral("General FX Settings"));
@@ -128,6 +127,8 @@ TFXSettingsBox::TFXSettingsBox(CardDriverHost& card, EffectSettingsAccess& setti
     ChorLevel = m_displays[7];
     ChorRate = m_displays[8];
     ChorDepth = m_displays[9];
+
+    connect(&m_settings, &EffectSettingsAccess::effectsChanged, this, &TFXSettingsBox::showStoredValues);
 }
 
 TFXSettingsBox::~TFXSettingsBox() = default;
@@ -161,30 +162,32 @@ void TFXSettingsBox::showSettings()
     m_effectsDialogOpen = true;
 }
 
-void TFXSettingsBox::SetValue(std::uint32_t parameter, std::uint32_t value)
-{
-    CardCalls::setEffectParameter(m_card, parameter, value);
-}
-
 void TFXSettingsBox::UpdateAll()
 {
+    showStoredValues();
+    m_settings.sendEffectSettings();
+}
+
+void TFXSettingsBox::showStoredValues()
+{
     for (int i = 0; i < FxSettingsArt::SlotCount; ++i) {
         const Entry& e = Entries[i];
-        if (EffectParameter::isProgram(e.parameter))
-            showProgram(i, stored(e));
-        else
-            m_displays[std::size_t(i)]->setString_(QString::number(stored(e)));
+        const std::uint8_t value = stored(e);
+        QWidget* control = m_controls[std::size_t(i)];
+        // Shown, not turned: the controls report nothing.
+        const QSignalBlocker quiet(control);
+        if (EffectParameter::isProgram(e.parameter)) {
+            showProgram(i, value);
+            auto* upDown = static_cast<UpDownControl*>(control);
+            if (upDown->Position() != value)
+                upDown->setPosition(value);
+        } else {
+            m_displays[std::size_t(i)]->setString_(QString::number(value));
+            auto* knob = static_cast<TXSpinSlider*>(control);
+            if (knob->Position() != value)
+                knob->setPosition(value);
+        }
     }
-    // Setting a knob raises its change, which stores and sends its value.
-    for (int i = 0; i < FxSettingsArt::SlotCount; ++i) {
-        const Entry& e = Entries[i];
-        if (EffectParameter::isProgram(e.parameter))
-            static_cast<UpDownControl*>(m_controls[std::size_t(i)])->setPosition(stored(e));
-        else
-            static_cast<TXSpinSlider*>(m_controls[std::size_t(i)])->setPosition(stored(e));
-    }
-    for (const Entry& e : Entries)
-        SetValue(e.parameter, stored(e));
 }
 
 void TFXSettingsBox::KnobPosChange(int i, TXSpinSlider* sender)
@@ -193,8 +196,6 @@ void TFXSettingsBox::KnobPosChange(int i, TXSpinSlider* sender)
     const auto value =
         std::uint8_t(std::min<std::uint32_t>(sender->Position(), EffectParameter::ValueMax));
     m_settings.setEffectSetting(e.row, e.column, value);
-    m_displays[std::size_t(i)]->setString_(QString::number(value));
-    SetValue(e.parameter, value);
 }
 
 void TFXSettingsBox::ProgramClick(int i, UpDownControl* sender)
@@ -204,8 +205,6 @@ void TFXSettingsBox::ProgramClick(int i, UpDownControl* sender)
     if (program < 0 || program > int(EffectParameter::ProgramMax))
         return;
     m_settings.setEffectSetting(e.row, e.column, std::uint8_t(program));
-    showProgram(i, program);
-    SetValue(e.parameter, std::uint32_t(program));
 }
 
 void TFXSettingsBox::showProgram(int index, int program)

@@ -7,22 +7,22 @@
 #include <array>
 #include <cstdint>
 
-class CardDriverHost;
 class EffectSettingsAccess;
 class TQXEdit;
 class TXSpinSlider;
 class UpDownControl;
 
 // "General FX Settings": the card's reverb and chorus, two program selectors
-// and eight knobs over the mixer's effect table. Every change goes straight
-// to the card's driver, one parameter per exchange. Modeless and one at a
-// time: the window keeps one and shows it again; opening it sends every
-// stored value, closing only hides it.
+// and eight knobs, a view of the mixer's effect table. A control moved by
+// hand sets its byte, which the keeper of the table sends to the card; a
+// table changed elsewhere (a mixer file opened) is shown and nothing is sent.
+// Modeless and one at a time: the window keeps one and shows it again;
+// opening it sends every stored value, closing only hides it.
 class TFXSettingsBox : public QDialog
 {
     Q_OBJECT
 public:
-    TFXSettingsBox(CardDriverHost& card, EffectSettingsAccess& settings, QWidget* parent = nullptr);
+    explicit TFXSettingsBox(EffectSettingsAccess& settings, QWidget* parent = nullptr);
     ~TFXSettingsBox() override;
 
     // The menu command. While the dialog is shown it is only brought to the
@@ -31,10 +31,8 @@ public:
     void showSettings();
     bool EffectsDialogOpen() const { return m_effectsDialogOpen; }
 
-    // One parameter (30..39) to the card: open the driver, send, close.
-    void SetValue(std::uint32_t parameter, std::uint32_t value);
-    // Shows every stored value and sends them: each knob's as its position
-    // is set, then all ten parameters in the reverb-then-chorus order.
+    // Shows every stored value and has them all sent: each knob's, then all
+    // ten parameters in the reverb-then-chorus order.
     void UpdateAll();
 
     UpDownControl* UpDown1;
@@ -76,8 +74,10 @@ private:
     // The stored byte of an entry, within the range the card takes.
     std::uint8_t stored(const Entry& entry) const;
     void showProgram(int index, int program);
+    // Puts every control and label where the table says, sending nothing;
+    // only what differs is touched.
+    void showStoredValues();
 
-    CardDriverHost& m_card;
     EffectSettingsAccess& m_settings;
     bool m_effectsDialogOpen = false;
     bool m_placed = false;

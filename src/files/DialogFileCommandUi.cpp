@@ -1,11 +1,11 @@
 #include "DialogFileCommandUi.h"
 
 #include "MixerFileDialog.h"
+#include "TarnovelleVersion.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <memory>
@@ -64,7 +64,7 @@ bool DialogFileCommandUi::execute(MixerFileDialog& d)
 
 bool DialogFileCommandUi::confirmReplace(const QString& path)
 {
-    return QMessageBox::question(m_parent, QGuiApplication::applicationDisplayName(),
+    return QMessageBox::question(m_parent, QString::fromLatin1(TarnovelleVersion::ProgramTitle),
                                  QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                      .arg(QFileInfo(path).fileName()),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
@@ -72,5 +72,5 @@ bool DialogFileCommandUi::confirmReplace(const QString& path)
 
 void DialogFileCommandUi::reportError(const QString& text)
 {
-    QMessageBox::warning(m_parent, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox::warning(m_parent, QString::fromLatin1(TarnovelleVersion::ProgramTitle), text, QMessageBox::Ok);
 }

@@ -15,7 +15,7 @@ public:
 
     bool execute(MixerFileDialog& dialog) override;
     bool confirmReplace(const QString& path) override;
-    // A warning box titled with the program's name.
+    // A warning box titled with the program's title, as the main window is.
     void reportError(const QString& text) override;
 
     // The dialog `execute` runs, ready to be shown; the caller owns it.

@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,43 +20,10 @@ ReadResult readFailure(int error)
     return {{}, IoErrorText::fromErrno(error)};
 }
 
-// Creates a new, empty file beside `target` for its replacement. The name
-// starts with a dot so that file lists do not show it while it is written.
-int createSibling(const QByteArray& target, QByteArray& sibling)
+// The error number a failed call left, or EIO when it left none.
+int lastError()
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    const QByteArray name = target.mid(slash + 1);
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        sibling = folder + '.' + name + '.' +
-                  QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
-        // 0666 lets the umask decide, as for any new file.
-        const int fd = ::open(sibling.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-bool writeAll(int fd, QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, std::size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
+    return errno != 0 ? errno : EIO;
 }
 
 } // namespace
@@ -97,6 +64,7 @@ QString replace(const QString& path, QByteArrayView bytes)
     }
     const QByteArray target = QFile::encodeName(targetPath);
 
+    // Refused as an in-place write would be, with the system's own reason.
     struct stat old = {};
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (exists) {
@@ -106,33 +74,31 @@ QString replace(const QString& path, QByteArrayView bytes)
             return IoErrorText::fromErrno(errno);
     }
 
-    QByteArray sibling;
-    int fd = createSibling(target, sibling);
-    if (fd < 0)
-        return IoErrorText::fromErrno(errno);
-
-    const auto fail = [&](int error) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(sibling.constData());
+    // QSaveFile writes a new file beside the target, keeps an existing
+    // file's permissions, flushes it to disk and renames it over the target
+    // only on commit; a failure removes it. errno is read right after each
+    // failing step, so the text names what the system said.
+    //
+    // Unbuffered, so that the bytes reach the system in write() and a short
+    // write is seen there: a buffered QSaveFile only flushes in commit(),
+    // where (Qt 6.4) a failed flush is not reported and the short file would
+    // replace the whole one.
+    QSaveFile file(targetPath);
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return IoErrorText::fromErrno(lastError());
+    if (exists)
+        (void)::fchown(file.handle(), old.st_uid, old.st_gid); // best effort, as root only
+    errno = 0;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        const int error = lastError();
+        file.cancelWriting();
         return IoErrorText::fromErrno(error);
-    };
-
-    if (!writeAll(fd, bytes))
-        return fail(errno);
-    if (exists) {
-        // Best effort: keep the old file's mode and owner.
-        (void)::fchmod(fd, old.st_mode & 07777);
-        (void)::fchown(fd, old.st_uid, old.st_gid);
     }
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        return fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return fail(errno);
-    if (::rename(sibling.constData(), target.constData()) != 0)
-        return fail(errno);
+    errno = 0;
+    if (!file.commit())
+        return IoErrorText::fromErrno(lastError());
 
     // Make the rename itself durable; the new file is complete either way.
     const QByteArray folder = target.left(target.lastIndexOf('/') + 1);

@@ -5,8 +5,7 @@
 #include <QString>
 
 // Whole-file reads and replacements for mixer files, with failures given as
-// the texts of IoErrorText. Plain system calls, so that the error number
-// behind each text is the one the failing call set.
+// the texts of IoErrorText, from the error number the failing call set.
 namespace FileAccess {
 
 struct ReadResult

@@ -12,6 +12,12 @@
 #include <utility>
 
 namespace {
+QString desktopEntryName()
+{
+    return QStringLiteral("applications/") + QLatin1String(FileTypeRegistration::DesktopId) +
+           QStringLiteral(".desktop");
+}
+
 // A database update on the user's own folder takes well under a second; this
 // only bounds a tool that hangs.
 constexpr int ToolTimeoutMs = 30000;
@@ -22,6 +28,8 @@ FileTypeRegistration::Locations FileTypeRegistration::forThisProgram()
 {
     Locations where;
     where.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    where.systemDataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    where.systemDataDirs.removeAll(where.dataHome);
     where.program = QCoreApplication::applicationFilePath();
     const QStringList icons = iconCandidates(QCoreApplication::applicationDirPath());
     where.iconSource = icons.first();
@@ -51,7 +59,22 @@ QString FileTypeRegistration::mimePackagePath() const
 
 QString FileTypeRegistration::desktopEntryPath() const
 {
+    return QDir(m_where.dataHome).filePath(desktopEntryName());
+}
+
+QString FileTypeRegistration::legacyDesktopEntryPath() const
+{
     return QDir(m_where.dataHome).filePath(QStringLiteral("applications/tarnovelle.desktop"));
+}
+
+QString FileTypeRegistration::installedDesktopEntry() const
+{
+    for (const QString& dir : m_where.systemDataDirs) {
+        const QString entry = QDir(dir).filePath(desktopEntryName());
+        if (QFileInfo(entry).isFile())
+            return entry;
+    }
+    return {};
 }
 
 QString FileTypeRegistration::iconPath() const
@@ -62,6 +85,8 @@ QString FileTypeRegistration::iconPath() const
 
 QStringList FileTypeRegistration::files() const
 {
+    if (!installedDesktopEntry().isEmpty())
+        return {mimePackagePath(), iconPath()};
     return {mimePackagePath(), desktopEntryPath(), iconPath()};
 }
 
@@ -105,10 +130,10 @@ QByteArray FileTypeRegistration::desktopEntry() const
                              "Type=Application\n"
                              "Name=Tarnovelle\n"
                              "GenericName=MIDI Mixing Console\n"
-                             "Comment=Set the sixteen channels of a GS synth by hand\n"
+                             "Comment=Ride sixteen channel strips of a GS synthesizer by hand\n"
                              "Exec=") +
            exec.toUtf8() + " %f\nIcon=" + IconName + "\nTerminal=false\nMimeType=" + MimeType +
-           ";\nCategories=AudioVideo;Audio;Midi;Mixer;\n";
+           ";\nCategories=AudioVideo;Audio;Midi;\n";
 }
 
 QString FileTypeRegistration::writeFile(const QString& path, const QByteArray& bytes) const
@@ -139,19 +164,25 @@ QString FileTypeRegistration::registerType()
             .arg(m_where.iconSource, iconFile.errorString());
     const QByteArray icon = iconFile.readAll();
 
-    for (const auto& [path, bytes] :
-         {std::pair{mimePackagePath(), mimePackage()}, std::pair{desktopEntryPath(), entry},
-          std::pair{iconPath(), icon}}) {
+    // files() leaves the user's entry out when the installation has one: a
+    // second entry would be a second launcher, and the installed one
+    // already names the mixer type.
+    const QString ownEntry = desktopEntryPath();
+    for (const QString& path : files()) {
+        const QByteArray bytes =
+            path == mimePackagePath() ? mimePackage() : path == ownEntry ? entry : icon;
         if (QString error = writeFile(path, bytes); !error.isEmpty())
             return error;
     }
+    if (QString error = removeLegacyEntry(); !error.isEmpty())
+        return error;
     return updateDatabases();
 }
 
 QString FileTypeRegistration::unregisterType()
 {
-    QString firstError;
-    for (const QString& path : files()) {
+    QString firstError = removeLegacyEntry();
+    for (const QString& path : {mimePackagePath(), desktopEntryPath(), iconPath()}) {
         QFile file(path);
         if (!QFileInfo(path).isSymLink() && !file.exists())
             continue;
@@ -161,6 +192,23 @@ QString FileTypeRegistration::unregisterType()
     if (!firstError.isEmpty())
         return firstError;
     return updateDatabases();
+}
+
+QString FileTypeRegistration::removeLegacyEntry() const
+{
+    // Only the entry an earlier release of the console wrote: it opened the
+    // mixer type under the console's name.
+    const QString path = legacyDesktopEntryPath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray entry = file.read(64 * 1024);
+    file.close();
+    const bool ours = entry.startsWith("[Desktop Entry]\n") && entry.contains("\nName=Tarnovelle\n") &&
+                      entry.contains(QByteArrayLiteral("\nMimeType=") + MimeType + ";\n");
+    if (!ours || file.remove())
+        return {};
+    return QStringLiteral("Could not remove %1: %2").arg(path, file.errorString());
 }
 
 QString FileTypeRegistration::updateDatabases() const

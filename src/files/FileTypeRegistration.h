@@ -5,9 +5,11 @@
 #include <QStringList>
 
 // The mixer file type on the desktop, for the current user only: a
-// shared-mime-info package that names "*.qzf" files, a desktop entry for the
-// console that opens such a file, and the console's icon in the user's
-// hicolor theme. After writing or removing them the desktop's databases are
+// shared-mime-info package that names "*.qzf" files, the console's icon in
+// the user's hicolor theme and, unless the installation already put one in a
+// system data folder, the console's desktop entry that opens such a file.
+// The entry has the console's one desktop id, so the menu never shows it
+// twice. After writing or removing the files the desktop's databases are
 // brought up to date where their tools are installed. No widgets: callers
 // show the result.
 class FileTypeRegistration
@@ -16,12 +18,18 @@ public:
     static constexpr auto MimeType = "application/x-tarnovelle-mixer";
     static constexpr auto Comment = "Tarnovelle File";
     static constexpr auto IconName = "tarnovelle";
+    // The console's desktop id: the installed entry (data/) and the one
+    // written here are <DesktopId>.desktop; the window names it as well.
+    static constexpr auto DesktopId = "org.brisk.Tarnovelle";
 
     // Where the registration reads and writes, and which tools it runs.
     struct Locations
     {
         // The user's data folder ($XDG_DATA_HOME, else ~/.local/share).
         QString dataHome;
+        // The system's data folders ($XDG_DATA_DIRS), where an installation
+        // puts the console's desktop entry.
+        QStringList systemDataDirs;
         // Absolute path of the console's executable (the desktop entry runs it).
         QString program;
         // The console's icon as shipped with the program.
@@ -42,17 +50,24 @@ public:
 
     explicit FileTypeRegistration(Locations where);
 
-    // Writes the three files (the same bytes every time), then updates the
-    // databases. Empty on success, else what failed.
+    // Writes the files (the same bytes every time), removes the launcher an
+    // earlier release wrote under another name, then updates the databases.
+    // Empty on success, else what failed.
     QString registerType();
-    // Removes exactly the files registerType writes (missing ones are fine),
-    // then updates the databases. Empty on success, else what failed.
+    // Removes every file registerType may have written (missing ones are
+    // fine), then updates the databases. Empty on success, else what failed.
     QString unregisterType();
 
     QString mimePackagePath() const;
+    // The user's own entry, <DesktopId>.desktop.
     QString desktopEntryPath() const;
     QString iconPath() const;
-    // The three files above, in the order they are written.
+    // The installation's desktop entry, empty when there is none.
+    QString installedDesktopEntry() const;
+    // The launcher earlier releases wrote, "tarnovelle.desktop".
+    QString legacyDesktopEntryPath() const;
+    // What registerType writes, in that order: the mime package, the user's
+    // desktop entry unless one is installed, the icon.
     QStringList files() const;
 
     QByteArray mimePackage() const;
@@ -65,6 +80,7 @@ public:
 
 private:
     QString writeFile(const QString& path, const QByteArray& bytes) const;
+    QString removeLegacyEntry() const;
     QString updateDatabases() const;
     QString runTool(const QString& tool, const QString& folder) const;
 

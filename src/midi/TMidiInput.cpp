@@ -1,6 +1,7 @@
 #include "TMidiInput.h"
 
 #include "EMidiInputError.h"
+#include "InputNotices.h"
 #include "MidiErrorCode.h"
 #include "MidiEventQueue.h"
 #include "WakeupPipe.h"
@@ -130,18 +131,21 @@ bool TMidiInput::OpenDevice()
         options.sysexBufferCount = m_sysexBufferCount;
     }
     m_queue = std::make_unique<MidiEventQueue>(m_capacity, m_sysexBufferSize, m_sysexBufferCount);
-    m_dataNotices.store(0);
-    m_overflowNotices.store(0);
+    // A run per change of kind: as many as the queue can hold entries
+    // between two lost events, and one more.
+    m_notices = std::make_unique<InputNotices>(2 * std::size_t(m_capacity) + 2);
     m_openedAt = std::chrono::steady_clock::now();
     try {
         m_backend->open(m_deviceId, *this, options);
     } catch (const std::exception& e) {
         m_queue.reset();
+        m_notices.reset();
         m_error = MidiErrorCode::StackError;
         m_errorText = QString::fromUtf8(e.what());
         return false;
     } catch (...) {
         m_queue.reset();
+        m_notices.reset();
         m_error = MidiErrorCode::StackError;
         m_errorText = QStringLiteral("Unknown MIDI error");
         return false;
@@ -163,9 +167,11 @@ bool TMidiInput::CloseDevice()
     } catch (const std::exception& e) {
         // The stack's close failed, but it delivers nothing more either way.
         m_queue.reset();
+        m_notices.reset();
         fail(MidiErrorCode::StackError, e.what());
     }
     m_queue.reset();
+    m_notices.reset();
     m_error = MidiErrorCode::NoError;
     m_errorText.clear();
     return true;
@@ -188,31 +194,42 @@ void TMidiInput::receive(const unsigned char* bytes, std::size_t size) noexcept
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     if (bytes[0] == SysexStart) {
         const MidiEventQueue::PutResult result = m_queue->putSysex(timeStamp, bytes, size);
-        m_dataNotices.fetch_add(result.queued, std::memory_order_relaxed);
-        m_overflowNotices.fetch_add(result.lost, std::memory_order_relaxed);
+        m_notices->add(InputNotices::Kind::Data, result.queued);
+        m_notices->add(InputNotices::Kind::Overflow, result.lost);
     } else {
         if (m_sysexOnly.load(std::memory_order_relaxed))
             return;
         std::uint32_t message = 0;
         for (std::size_t i = 0; i < size && i < 3; ++i)
             message |= std::uint32_t(bytes[i]) << (8 * i);
-        if (m_queue->putShort(timeStamp, message))
-            m_dataNotices.fetch_add(1, std::memory_order_relaxed);
-        else
-            m_overflowNotices.fetch_add(1, std::memory_order_relaxed);
+        m_notices->add(m_queue->putShort(timeStamp, message) ? InputNotices::Kind::Data
+                                                             : InputNotices::Kind::Overflow,
+                       1);
     }
     m_wakeup->wake();
 }
 
 void TMidiInput::raiseNotices()
 {
-    // One notice per entry queued and per event lost, as they came in; a
-    // data notice only while entries wait (an earlier handler may have taken
-    // them all).
-    const int data = m_dataNotices.exchange(0, std::memory_order_acq_rel);
-    const int overflows = m_overflowNotices.exchange(0, std::memory_order_acq_rel);
-    for (int i = 0; i < data && m_open && PendingEventCount() > 0; ++i)
-        emit OnMidiInput(this);
-    for (int i = 0; i < overflows && m_open; ++i)
-        emit OnOverflow(this);
+    // One notice per entry queued and per event lost, in the order they came
+    // in; a data notice only while entries wait (an earlier handler may have
+    // taken them all). A handler that closes the port ends the round.
+    InputNotices* const notices = m_notices.get();
+    if (!m_open || !notices)
+        return;
+    InputNotices::Kind kind;
+    int count = 0;
+    while (notices->take(kind, count)) {
+        for (int i = 0; i < count; ++i) {
+            if (kind == InputNotices::Kind::Data) {
+                if (PendingEventCount() == 0)
+                    break;
+                emit OnMidiInput(this);
+            } else {
+                emit OnOverflow(this);
+            }
+            if (!m_open || m_notices.get() != notices)
+                return;
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class InputNotices;
 class MidiEventQueue;
 class WakeupPipe;
 
@@ -95,7 +96,7 @@ private:
     // Exists while open; filled on the stack's thread.
     std::unique_ptr<MidiEventQueue> m_queue;
     std::chrono::steady_clock::time_point m_openedAt;
-    // Entries queued and events lost since the GUI thread last looked.
-    std::atomic<int> m_dataNotices{0};
-    std::atomic<int> m_overflowNotices{0};
+    // Entries queued and events lost, in arrival order, until the GUI
+    // thread raises them; exists while open.
+    std::unique_ptr<InputNotices> m_notices;
 };

@@ -1,6 +1,7 @@
 #include "Mixer.h"
 
 #include "ChannelStatusTexts.h"
+#include "EffectSink.h"
 #include "StatusTexts.h"
 #include "StripDefaults.h"
 
@@ -423,10 +424,43 @@ void Mixer::setEffect(int row, int column, std::uint8_t value)
         return;
     std::uint8_t& stored = m_effects[std::size_t(row)][std::size_t(column)];
     const std::uint8_t kept = effectInRange(row, column, value);
-    if (stored == kept)
-        return;
+    const bool changes = stored != kept;
     stored = kept;
-    emit changed(-1, Aspect::Effects);
+    sendEffect(row, column);
+    if (changes)
+        emit changed(-1, Aspect::Effects);
+}
+
+std::uint32_t Mixer::effectParameter(int row, int column)
+{
+    // Reverb: level, program, time, feedback, two spare bytes; chorus:
+    // level, program, delay, feedback, rate, depth.
+    constexpr std::uint32_t Parameters[2][6] = {{30, 31, 32, 33, 0, 0}, {34, 35, 36, 37, 38, 39}};
+    if (row < 0 || row > 1 || column < 0 || column > 5)
+        return 0;
+    return Parameters[row][column];
+}
+
+void Mixer::sendEffect(int row, int column)
+{
+    const std::uint32_t parameter = effectParameter(row, column);
+    if (m_effectSink && parameter != 0)
+        m_effectSink->setEffectParameter(parameter, m_effects[std::size_t(row)][std::size_t(column)]);
+}
+
+void Mixer::sendEffects()
+{
+    struct Byte
+    {
+        int row, column;
+    };
+    constexpr Byte Knobs[] = {{0, 2}, {0, 3}, {0, 0}, {1, 2}, {1, 3}, {1, 0}, {1, 4}, {1, 5}};
+    constexpr Byte All[] = {{0, 1}, {0, 2}, {0, 3}, {0, 0}, {1, 1},
+                            {1, 2}, {1, 3}, {1, 0}, {1, 4}, {1, 5}};
+    for (const Byte& b : Knobs)
+        sendEffect(b.row, b.column);
+    for (const Byte& b : All)
+        sendEffect(b.row, b.column);
 }
 
 std::uint8_t Mixer::effectInRange(int row, int column, std::uint8_t value)

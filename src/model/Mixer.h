@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 
+class EffectSink;
 class MidiSink;
 
 // The whole mixer: the sixteen strip records, the channel labels, the strip
@@ -60,6 +61,9 @@ public:
 
     explicit Mixer(MidiSink& sink, QObject* parent = nullptr);
 
+    // Where effect parameters go; none (the default) sends nothing.
+    void setEffectSink(EffectSink* sink) { m_effectSink = sink; }
+
     // --- State ---------------------------------------------------------
     const StripArray& strips() const { return m_strips; }
     const StripSettings& strip(int s) const { return m_strips[index(s)]; }
@@ -105,11 +109,19 @@ public:
     void setChannelLabel(int s, const QString& label);
     // Cut to five characters, upper case.
     void setStripName(int s, const QString& name);
-    // One effect byte (row 0 reverb, row 1 chorus). A byte the card is sent
-    // is kept within what it takes: programs (column 1) 0..7, the others
-    // 0..127; the reverb's two spare bytes are stored as they come.
+    // One effect byte (row 0 reverb, row 1 chorus) set by hand: stored and
+    // sent as its card parameter. A byte the card is sent is kept within
+    // what it takes: programs (column 1) 0..7, the others 0..127; the
+    // reverb's two spare bytes are stored as they come and never sent.
     void setEffect(int row, int column, std::uint8_t value);
     static std::uint8_t effectInRange(int row, int column, std::uint8_t value);
+    // The card parameter (30..39) of an effect byte; 0 for a spare byte.
+    static std::uint32_t effectParameter(int row, int column);
+    // Sends the stored effect bytes as the effects dialog does when it
+    // opens: each knob's byte in the dialog's order (reverb time, feedback,
+    // level; chorus delay, feedback, level, rate, depth), then all ten
+    // parameters, reverb then chorus (31, 32, 33, 30, 35, 36, 37, 34, 38, 39).
+    void sendEffects();
 
     // --- Commands on every strip --------------------------------------
     void ResetValuesToDefault(Aspect aspect);
@@ -174,8 +186,11 @@ private:
     void refreshPans();
     void clampFaderPosition(int s);
 
+    void sendEffect(int row, int column);
+
     StatusLine m_status;
     StripOutput m_output;
+    EffectSink* m_effectSink = nullptr;
     StripArray m_strips{};
     std::array<QString, StripCount> m_labels;
     std::array<QString, StripCount> m_names;

@@ -2,6 +2,7 @@
 
 #include "LcdArt.h"
 #include "SkinPalette.h"
+#include "TarnovelleVersion.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -47,7 +48,7 @@ void paint(QPainter& p)
 
     const QRectF lcd(20, 100, 160, 22);
     LcdArt::paintGlass(p, lcd);
-    LcdArt::paintText(p, lcd, QStringLiteral("v0.60 qx"), LcdArt::Face::Text);
+    LcdArt::paintText(p, lcd, QString::fromLatin1(TarnovelleVersion::Tag), LcdArt::Face::Text);
     p.restore();
 }
 

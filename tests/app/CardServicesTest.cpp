@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
+#include <QTest>
 
 namespace {
 
@@ -111,6 +112,40 @@ TEST_F(CardServicesTest, FxSettingsSendsTheOpeningSequenceToTheGsSynthOnce)
 
     EXPECT_EQ(systemInformationTopLine(), "No ZPK64 Soundcard found.")
         << "the synth is no card to ask";
+}
+
+// A mixer file opened while the dialog is shown: the dialog shows the file's
+// bytes and nothing goes to the card; a knob step then goes on from the
+// loaded byte.
+TEST_F(CardServicesTest, AFileOpenedWhileTheEffectsDialogIsShownIsShownNotSent)
+{
+    MixerSetup setup = MixerSetup::defaults();
+    setup.EffectSettings[0] = {64, 4, 20, 30, 0, 0};
+    setup.EffectSettings[1] = {40, 5, 50, 60, 70, 80};
+    const QString file = m_dir.filePath("hall.qzf");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(MixerFileCodec::write(setup));
+    }
+    startWithCardDriver("gs");
+    m_form->menu()->FXSettings1->trigger();
+    TFXSettingsBox* box = m_form->fxSettings();
+    ASSERT_NE(box, nullptr);
+    clearSent();
+
+    ASSERT_TRUE(m_form->files()->openPath(file));
+    for (const Bytes& m : sent())
+        EXPECT_NE(m.front(), 0xF0) << "only the strips' refresh leaves";
+    EXPECT_EQ(box->XSpinSlider4->Position(), 64);
+    EXPECT_EQ(box->RevLevel->String_(), "64");
+    EXPECT_EQ(box->RevProgram->String_(), "Hall 2");
+    EXPECT_EQ(box->ChorDepth->String_(), "80");
+
+    clearSent();
+    QTest::keyClick(box->XSpinSlider4, Qt::Key_Up);
+    EXPECT_EQ(sent(), ByteList{gsDataSet(0x33, 65)});
+    EXPECT_EQ(m_form->mixer().effectSettings()[0][0], 65);
 }
 
 TEST_F(CardServicesTest, WithoutACardDriverNothingIsSent)

@@ -1,4 +1,8 @@
 #include "CommandLine.h"
+#include "TAboutBox.h"
+#include "TForm1.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,19 @@ TEST(CommandLine, ReadsOptionsAndOneMixerFile)
                                                       << line.text().toStdString();
         EXPECT_EQ(line.exitCode(), c.action == Action::Fail ? 2 : 0) << context;
     }
+}
+
+// The release the build names (CMake's project version, TARN_VERSION here) is
+// the one every place shows: the main window's caption, the about box and
+// --version.
+TEST(CommandLine, EveryPlaceShowsTheReleaseTheBuildNames)
+{
+    const QString tag = QStringLiteral("v" TARN_VERSION " qx");
+    EXPECT_EQ(QString::fromLatin1(TForm1::Caption), QStringLiteral("ZPK64 Tarnovelle ") + tag);
+    TAboutBox about;
+    EXPECT_EQ(about.Label1->text(), tag);
+    EXPECT_EQ(CommandLine::version(), QStringLiteral(TARN_VERSION));
+    EXPECT_EQ(CommandLine({"zpktarn", "--version"}).text(), "zpktarn (Tarnovelle) " TARN_VERSION "\n");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "ConsoleFixture.h"
 #include "FaderPopupMenu.h"
 #include "FaderSection.h"
+#include "KnobPopupMenu.h"
+#include "KnobSection.h"
 #include "MainMenu.h"
 #include "TCtrlBox.h"
 #include "TLabelBox.h"
@@ -10,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -185,6 +188,77 @@ TEST_F(FaderTest, ControllerPopupStoresIntoTheStripAndSendsNothing)
     });
     popup(5, faders().popupMenu()->SetControllerNumber1);
     EXPECT_EQ(strip(5).FaderController, 11);
+    EXPECT_TRUE(sent().empty());
+}
+
+// Escape leaves every value popup with nothing applied, whatever was typed
+// into it: a mistaken "Set Max" can be abandoned.
+TEST_F(FaderTest, EscapeLeavesEveryPopupWithoutApplying)
+{
+    KnobSection& knobs = *m_form->knobs();
+    const auto onFader = [this](int s, QAction* item) {
+        return [this, s, item] {
+            faders().FaderPopupMenuPopup(s);
+            item->trigger();
+        };
+    };
+    const auto onKnob = [&knobs](int k, QAction* item) {
+        return [&knobs, k, item] {
+            knobs.KnobPopupMenuPopup(k);
+            item->trigger();
+        };
+    };
+    // What each popup edits, read back.
+    const auto faderState = [this](int s) {
+        const Mixer::Fader& f = m_form->mixer().fader(s);
+        return QStringLiteral("%1..%2 cc%3 %4")
+            .arg(f.minimum)
+            .arg(f.maximum)
+            .arg(strip(s).FaderController)
+            .arg(m_form->mixer().channelLabel(s));
+    };
+    const auto knobState = [this](int k) {
+        const Mixer::Knob& knob = m_form->mixer().knob(k);
+        return QStringLiteral("%1..%2 cc%3")
+            .arg(knob.minimum)
+            .arg(knob.maximum)
+            .arg(strip(k % StripCount).knobController(knobRowOfTag(k)));
+    };
+    FaderPopupMenu* faderMenu = faders().popupMenu();
+    KnobPopupMenu* knobMenu = knobs.popupMenu();
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<QString()> state;
+    } cases[] = {
+        {"fader Set Max", onFader(3, faderMenu->SetMax1), [&] { return faderState(3); }},
+        {"fader Set Min", onFader(4, faderMenu->SetMin1), [&] { return faderState(4); }},
+        {"fader controller", onFader(5, faderMenu->SetControllerNumber1), [&] { return faderState(5); }},
+        {"fader label", onFader(6, faderMenu->ChannelLabel1), [&] { return faderState(6); }},
+        {"knob Set Max", onKnob(20, knobMenu->SetMax2), [&] { return knobState(20); }},
+        {"knob Set Min", onKnob(21, knobMenu->SetMin2), [&] { return knobState(21); }},
+        {"knob controller", onKnob(22, knobMenu->SetControllerNumber2), [&] { return knobState(22); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = c.state();
+        bool typed = false;
+        onNextModal([&typed](QWidget* w) {
+            if (auto* spin = w->findChild<QSpinBox*>())
+                spin->setValue(spin->value() == 60 ? 61 : 60);
+            else if (auto* edit = w->findChild<QLineEdit*>())
+                edit->setText(QStringLiteral("Mistake"));
+            else
+                return;
+            typed = true;
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        c.open();
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(c.state(), before);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Escape closed it";
+    }
     EXPECT_TRUE(sent().empty());
 }
 

@@ -1,7 +1,10 @@
 #include "TFXSettingsBox.h"
 
 #include "CardDriverHost.h"
-#include "EffectSettingsAccess.h"
+#include "CardEffectSink.h"
+#include "MidiSink.h"
+#include "Mixer.h"
+#include "MixerEffectSettings.h"
 #include "EmulatedCardDriver.h"
 #include "TQXEdit.h"
 #include "TXSpinSlider.h"
@@ -18,16 +21,11 @@
 
 namespace {
 
-class EffectTable : public EffectSettingsAccess
+// Strip messages are not what these tests look at.
+class NoStripOutput : public MidiSink
 {
 public:
-    std::uint8_t effectSetting(int row, int column) const override { return bytes[row][column]; }
-    void setEffectSetting(int row, int column, std::uint8_t value) override
-    {
-        bytes[row][column] = value;
-    }
-
-    std::array<std::array<std::uint8_t, 6>, 2> bytes{};
+    QString sendShort(std::uint8_t, std::uint8_t, std::uint8_t) override { return {}; }
 };
 
 struct Sent
@@ -46,10 +44,26 @@ class FXSettingsBoxTest : public ::testing::Test
 protected:
     FXSettingsBoxTest()
         : card(static_cast<EmulatedCardDriver&>(
-              host.install(CardDriverName, std::make_unique<EmulatedCardDriver>()))),
-          box(std::make_unique<TFXSettingsBox>(host, table))
+              host.install(CardDriverName, std::make_unique<EmulatedCardDriver>())))
     {
+        mixer.setEffectSink(&cardEffects);
+        box = std::make_unique<TFXSettingsBox>(settings);
     }
+
+    // Stores the table as a mixer file brings it: nothing is sent.
+    void store(const EffectTable& bytes)
+    {
+        MixerSetup setup = mixer.captureSetup();
+        setup.EffectSettings = bytes;
+        mixer.applySetup(setup);
+    }
+    void store(int row, int column, std::uint8_t value)
+    {
+        EffectTable bytes = table();
+        bytes[std::size_t(row)][std::size_t(column)] = value;
+        store(bytes);
+    }
+    const EffectTable& table() const { return mixer.effectSettings(); }
 
     std::vector<Sent> sent() const
     {
@@ -69,7 +83,10 @@ protected:
 
     CardDriverHost host;
     EmulatedCardDriver& card;
-    EffectTable table;
+    CardEffectSink cardEffects{host};
+    NoStripOutput strips;
+    Mixer mixer{strips};
+    MixerEffectSettings settings{mixer};
     std::unique_ptr<TFXSettingsBox> box;
 };
 
@@ -77,7 +94,7 @@ TEST_F(FXSettingsBoxTest, OpeningSendsEveryKnobTwiceAndEveryProgramOnce)
 {
     // reverb: level, program, time, feedback, spare, spare
     // chorus: level, program, delay, feedback, rate, depth
-    table.bytes = {{{10, 3, 20, 30, 99, 98}, {40, 5, 50, 60, 70, 80}}};
+    store(EffectTable{{{10, 3, 20, 30, 99, 98}, {40, 5, 50, 60, 70, 80}}});
     box->showSettings();
 
     const std::vector<Sent> expected = {
@@ -113,8 +130,8 @@ TEST_F(FXSettingsBoxTest, OpeningSendsEveryKnobTwiceAndEveryProgramOnce)
     EXPECT_EQ(box->windowTitle(), "General FX Settings");
     EXPECT_EQ(box->size(), QSize(283, 191));
     // The spare bytes are neither sent nor touched.
-    EXPECT_EQ(table.bytes[0][4], 99);
-    EXPECT_EQ(table.bytes[0][5], 98);
+    EXPECT_EQ(table()[0][4], 99);
+    EXPECT_EQ(table()[0][5], 98);
 }
 
 TEST_F(FXSettingsBoxTest, OneDialogAtATimeAndEachOpeningSendsAgain)
@@ -129,7 +146,7 @@ TEST_F(FXSettingsBoxTest, OneDialogAtATimeAndEachOpeningSendsAgain)
     EXPECT_FALSE(box->EffectsDialogOpen());
     EXPECT_EQ(sent().size(), 18u) << "closing sends nothing";
 
-    table.bytes[1][5] = 42;
+    store(1, 5, 42);
     box->showSettings();
     EXPECT_EQ(sent().size(), 36u);
     EXPECT_EQ(sent().back(), (Sent{39, 42}));
@@ -140,6 +157,45 @@ TEST_F(FXSettingsBoxTest, OneDialogAtATimeAndEachOpeningSendsAgain)
     QTest::keyClick(box.get(), Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(box->EffectsDialogOpen());
+}
+
+// The dialog is a view of the table: bytes stored elsewhere while it is
+// shown (a mixer file opened) are shown at once and nothing is sent; the
+// next step of a knob goes on from the byte shown.
+TEST_F(FXSettingsBoxTest, ATableChangedWhileShownIsShownAndNothingIsSent)
+{
+    store(EffectTable{{{10, 3, 20, 30, 0, 0}, {40, 5, 50, 60, 70, 80}}});
+    box->showSettings();
+    card.clear();
+
+    store(EffectTable{{{100, 6, 21, 31, 0, 0}, {41, 2, 51, 61, 71, 81}}});
+    EXPECT_TRUE(sent().empty()) << "showing is not sending";
+    const struct
+    {
+        QWidget* control;
+        TQXEdit* label;
+        int position;
+        const char* shown;
+    } cases[] = {
+        {box->UpDown1, box->RevProgram, 6, "Delay"},      {box->XSpinSlider2, box->RevTime, 21, "21"},
+        {box->XSpinSlider3, box->RevFeedback, 31, "31"},  {box->XSpinSlider4, box->RevLevel, 100, "100"},
+        {box->UpDown2, box->ChorProgram, 2, "Chorus 3"},  {box->XSpinSlider6, box->ChorDly, 51, "51"},
+        {box->XSpinSlider7, box->ChorFeedback, 61, "61"}, {box->XSpinSlider10, box->ChorLevel, 41, "41"},
+        {box->XSpinSlider9, box->ChorRate, 71, "71"},     {box->XSpinSlider8, box->ChorDepth, 81, "81"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        const int position = qobject_cast<TXSpinSlider*>(c.control)
+                                 ? static_cast<TXSpinSlider*>(c.control)->Position()
+                                 : static_cast<UpDownControl*>(c.control)->Position();
+        EXPECT_EQ(position, c.position);
+        EXPECT_EQ(c.label->String_(), c.shown);
+    }
+
+    QTest::keyClick(box->XSpinSlider4, Qt::Key_Up);
+    EXPECT_EQ(sent(), (std::vector<Sent>{{30, 101}}));
+    EXPECT_EQ(table()[0][0], 101);
+    EXPECT_EQ(box->RevLevel->String_(), "101");
 }
 
 TEST_F(FXSettingsBoxTest, AllZeroSettingsReadFirstProgramsAndZero)
@@ -162,8 +218,8 @@ TEST_F(FXSettingsBoxTest, ProgramNamesByNumber)
                                   "Feedback", "Flanger",  "Short Del.", "FB Delay"};
     for (int program = 0; program < 8; ++program) {
         SCOPED_TRACE(program);
-        table.bytes[0][1] = std::uint8_t(program);
-        table.bytes[1][1] = std::uint8_t(7 - program);
+        store(0, 1, std::uint8_t(program));
+        store(1, 1, std::uint8_t(7 - program));
         box->showSettings();
         EXPECT_EQ(box->RevProgram->String_(), reverb[program]);
         EXPECT_EQ(box->ChorProgram->String_(), chorus[7 - program]);
@@ -196,11 +252,11 @@ TEST_F(FXSettingsBoxTest, EachKnobEditsItsEntryAndSendsItsParameter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.knob->objectName().toStdString());
         card.clear();
-        const auto before = table.bytes;
+        const auto before = table();
         c.knob->setPosition(101);
         auto after = before;
         after[c.row][c.column] = 101;
-        EXPECT_EQ(table.bytes, after) << "its own entry and no other";
+        EXPECT_EQ(table(), after) << "its own entry and no other";
         EXPECT_EQ(c.label->String_(), "101");
         EXPECT_EQ(sent(), (std::vector<Sent>{{c.parameter, 101}}));
         EXPECT_EQ(card.openCount(), 1);
@@ -226,7 +282,7 @@ TEST_F(FXSettingsBoxTest, TurningAKnobByHandReachesTheWholeRange)
         card.clear();
         QTest::mousePress(level, Qt::LeftButton, {}, press.at);
         QTest::mouseRelease(level, Qt::LeftButton, {}, press.at);
-        EXPECT_EQ(table.bytes[0][0], press.value);
+        EXPECT_EQ(table()[0][0], press.value);
         EXPECT_EQ(box->RevLevel->String_(), QString::number(press.value));
         EXPECT_EQ(sent(), (std::vector<Sent>{{30, press.value}, {30, press.value}}))
             << "press and release each report";
@@ -235,22 +291,24 @@ TEST_F(FXSettingsBoxTest, TurningAKnobByHandReachesTheWholeRange)
 
 TEST_F(FXSettingsBoxTest, ProgramSelectorStepsAndWraps)
 {
-    table.bytes[1][1] = 6;
+    store(1, 1, 6);
     box->showSettings();
     card.clear();
     box->UpDown2->stepUp();
     box->UpDown2->stepUp();
     box->UpDown2->stepDown();
     EXPECT_EQ(sent(), (std::vector<Sent>{{35, 7}, {35, 0}, {35, 7}}));
-    EXPECT_EQ(table.bytes[1][1], 7);
+    EXPECT_EQ(table()[1][1], 7);
     EXPECT_EQ(box->ChorProgram->String_(), "FB Delay");
-    EXPECT_EQ(table.bytes[0][1], 0) << "the reverb program is another entry";
+    EXPECT_EQ(table()[0][1], 0) << "the reverb program is another entry";
 }
 
 TEST_F(FXSettingsBoxTest, StoredBytesAboveTheRangeGoOutWithinIt)
 {
-    for (auto& row : table.bytes)
+    EffectTable loud;
+    for (auto& row : loud)
         row.fill(200);
+    store(loud);
     box->showSettings();
     ASSERT_EQ(sent().size(), 18u);
     for (const Sent& s : sent()) {
@@ -265,10 +323,12 @@ TEST_F(FXSettingsBoxTest, StoredBytesAboveTheRangeGoOutWithinIt)
 TEST_F(FXSettingsBoxTest, WithoutADriverTheDialogStillWorks)
 {
     CardDriverHost empty;
-    TFXSettingsBox alone(empty, table);
+    CardEffectSink nowhere(empty);
+    mixer.setEffectSink(&nowhere);
+    TFXSettingsBox alone(settings);
     alone.showSettings();
     alone.XSpinSlider9->setPosition(12);
-    EXPECT_EQ(table.bytes[1][4], 12);
+    EXPECT_EQ(table()[1][4], 12);
     EXPECT_EQ(alone.ChorRate->String_(), "12");
     EXPECT_EQ(empty.openCount(), 0);
     alone.close();
@@ -276,7 +336,7 @@ TEST_F(FXSettingsBoxTest, WithoutADriverTheDialogStillWorks)
 
 TEST_F(FXSettingsBoxTest, ControlsSpeakTheirNamesAndValues)
 {
-    table.bytes = {{{10, 3, 20, 30, 0, 0}, {40, 5, 50, 60, 70, 80}}};
+    store(EffectTable{{{10, 3, 20, 30, 0, 0}, {40, 5, 50, 60, 70, 80}}});
     box->showSettings();
     const struct
     {
@@ -303,7 +363,7 @@ TEST_F(FXSettingsBoxTest, ControlsSpeakTheirNamesAndValues)
     EXPECT_EQ(level->valueInterface()->maximumValue().toInt(), 127);
     card.clear();
     level->valueInterface()->setCurrentValue(90);
-    EXPECT_EQ(table.bytes[0][0], 90);
+    EXPECT_EQ(table()[0][0], 90);
     EXPECT_EQ(sent(), (std::vector<Sent>{{30, 90}}));
 }
 

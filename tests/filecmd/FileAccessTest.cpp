@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -128,6 +130,26 @@ TEST_F(FileAccessTest, ReplaceRefusesFoldersAndPlacesThatAreNoFolders)
     EXPECT_EQ(FileAccess::replace(path("missing/inside"), "y"), QStringLiteral("File not found"));
     EXPECT_TRUE(QFileInfo(path("folder")).isDir());
     EXPECT_EQ(entries(), (QStringList{"folder", "plain"}));
+}
+
+// The system refusing the bytes midway (here a file size limit; a full disk
+// fails the same way) leaves the old file whole and nothing beside it.
+TEST_F(FileAccessTest, AWriteRefusedMidwayLeavesTheOldFileWhole)
+{
+    writeFile(path("song.qzf"), "old contents");
+    rlimit previous = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString error = FileAccess::replace(path("song.qzf"), QByteArray(4272, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(error, IoErrorText::fromErrno(EFBIG));
+    EXPECT_EQ(readFile(path("song.qzf")), QByteArray("old contents"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("song.qzf")});
 }
 
 TEST_F(FileAccessTest, ReplaceLeavesAReadOnlyFileAlone)

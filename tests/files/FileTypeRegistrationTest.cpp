@@ -87,7 +87,7 @@ TEST_F(FileTypeRegistrationTest, RegisterTwiceGivesTheSameFilesAndUnregisterRemo
         first[f] = contents(f);
     }
     EXPECT_TRUE(files.contains(share + QStringLiteral("/mime/packages/tarnovelle-mixer.xml")));
-    EXPECT_TRUE(files.contains(share + QStringLiteral("/applications/tarnovelle.desktop")));
+    EXPECT_TRUE(files.contains(share + QStringLiteral("/applications/org.brisk.Tarnovelle.desktop")));
     EXPECT_TRUE(
         files.contains(share + QStringLiteral("/icons/hicolor/scalable/apps/tarnovelle.svg")));
     EXPECT_EQ(contents(reg.iconPath()), contents(QStringLiteral(TARN_ICON_SOURCE)));
@@ -108,6 +108,55 @@ TEST_F(FileTypeRegistrationTest, RegisterTwiceGivesTheSameFilesAndUnregisterRemo
     EXPECT_TRUE(QFileInfo::exists(foreignEntry));
     EXPECT_TRUE(QFileInfo::exists(foreignMime));
     EXPECT_EQ(reg.unregisterType(), QString()) << "nothing left to remove is no failure";
+}
+
+// The menu shows the console once: the user's entry has the installed
+// entry's id, none is written beside an installed one, and the launcher an
+// earlier release wrote under another name goes.
+TEST_F(FileTypeRegistrationTest, OneLauncherWhetherTheConsoleIsInstalledOrNot)
+{
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(TARN_DATA_DIR "/") +
+                                  QLatin1String(FileTypeRegistration::DesktopId) + QStringLiteral(".desktop")))
+        << "the installed entry has the same id";
+    const QString share = where().dataHome;
+    const QString system = m_home.filePath(QStringLiteral("system"));
+    const QByteArray earlierLauncher = "[Desktop Entry]\nType=Application\nName=Tarnovelle\n"
+                                       "Exec=\"/opt/zpktarn\" %f\nIcon=tarnovelle\n"
+                                       "MimeType=application/x-tarnovelle-mixer;\n";
+    const struct
+    {
+        const char* what;
+        bool installed;
+        QStringList userEntries;
+    } cases[] = {
+        {"installed", true, {}},
+        {"run from its build", false, {QStringLiteral("org.brisk.Tarnovelle.desktop")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(share).removeRecursively();
+        QDir(system).removeRecursively();
+        ASSERT_TRUE(writeText(share + QStringLiteral("/applications/tarnovelle.desktop"), earlierLauncher));
+        if (c.installed) {
+            ASSERT_TRUE(writeText(system + QStringLiteral("/applications/org.brisk.Tarnovelle.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=Tarnovelle\nExec=zpktarn %f\n"));
+        }
+        FileTypeRegistration::Locations w = where();
+        w.systemDataDirs = {m_home.filePath(QStringLiteral("elsewhere")), system};
+        FileTypeRegistration reg(w);
+
+        ASSERT_EQ(reg.registerType(), QString());
+        EXPECT_EQ(QDir(share + QStringLiteral("/applications")).entryList({QStringLiteral("*.desktop")}),
+                  c.userEntries);
+        EXPECT_TRUE(QFileInfo::exists(reg.mimePackagePath()));
+        EXPECT_TRUE(QFileInfo::exists(reg.iconPath()));
+
+        ASSERT_EQ(reg.unregisterType(), QString());
+        EXPECT_TRUE(QDir(share + QStringLiteral("/applications")).entryList({QStringLiteral("*.desktop")}).isEmpty());
+        EXPECT_EQ(QFileInfo::exists(system + QStringLiteral("/applications/org.brisk.Tarnovelle.desktop")),
+                  c.installed)
+            << "the installation's entry is not the user's to remove";
+    }
 }
 
 TEST_F(FileTypeRegistrationTest, TheDesktopAnswersTheConsolesTypeOnlyWhileRegistered)
@@ -169,8 +218,8 @@ TEST_F(FileTypeRegistrationTest, AFailedStepNamesWhatFailed)
          [&](auto&) { writeText(share + QStringLiteral("/mime"), "x"); }, true,
          QStringLiteral("Could not create the folder %1/mime/packages").arg(share), true},
         {"a folder stands where the desktop entry belongs",
-         [&](auto&) { QDir().mkpath(share + QStringLiteral("/applications/tarnovelle.desktop")); },
-         true, QStringLiteral("Could not write %1/applications/tarnovelle.desktop").arg(share),
+         [&](auto&) { QDir().mkpath(share + QStringLiteral("/applications/org.brisk.Tarnovelle.desktop")); },
+         true, QStringLiteral("Could not write %1/applications/org.brisk.Tarnovelle.desktop").arg(share),
          false},
         {"the mime database tool fails", [&](auto& w) { w.mimeDatabaseTool = failingTool; }, true,
          failingTool + QStringLiteral(" failed: cache is locked"), false},

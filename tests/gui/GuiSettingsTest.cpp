@@ -68,7 +68,10 @@ TEST(GuiSettings, AFreshFirstStartRegistersTheMixerFileTypeForTheUser)
 
     const QString share = session.dataHome();
     const QString mime = share + QStringLiteral("/mime/packages/tarnovelle-mixer.xml");
-    const QString entry = share + QStringLiteral("/applications/tarnovelle.desktop");
+    // The console's one desktop id (no package is installed on the machine
+    // under test).
+    const QString entry = share + QStringLiteral("/applications/") +
+                          QLatin1String(FileTypeRegistration::DesktopId) + QStringLiteral(".desktop");
     const QString icon = share + QStringLiteral("/icons/hicolor/scalable/apps/tarnovelle.svg");
     EXPECT_TRUE(QFileInfo(mime).isFile()) << session.diagnosis();
     EXPECT_TRUE(QFileInfo(entry).isFile());

@@ -152,6 +152,41 @@ TEST_F(InputQueueTest, SysexFillsTheReceiveBuffersInTurnAndGetsThemBack)
     EXPECT_EQ(bytes, QByteArray::fromHex("01f7"));
 }
 
+// The notices come in the order their events arrived, also when entries
+// and losses alternate between two looks of the GUI thread.
+TEST_F(InputQueueTest, DataAndOverflowNoticesKeepTheirArrivalOrder)
+{
+    std::string order;
+    QObject::connect(in.get(), &TMidiInput::OnMidiInput, in.get(), [&order](TMidiInput*) { order += 'd'; });
+    QObject::connect(in.get(), &TMidiInput::OnOverflow, in.get(), [&order](TMidiInput*) { order += 'o'; });
+    in->setSysexBufferSize(16);
+    in->setSysexBufferCount(1);
+    openPort();
+    // The first system-exclusive message takes the only buffer, the second
+    // finds none and is lost, the notes after it are queued.
+    const struct
+    {
+        Bytes bytes;
+        char notice;
+    } arrivals[] = {
+        {{0x90, 60, 100}, 'd'},
+        {{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, 'd'},
+        {{0xF0, 0x7E, 0x7F, 0x06, 0x02, 0xF7}, 'o'},
+        {{0xF0, 0x7E, 0x7F, 0x06, 0x03, 0xF7}, 'o'},
+        {{0x80, 60, 0}, 'd'},
+        {{0xF0, 0x7E, 0x7F, 0x06, 0x04, 0xF7}, 'o'},
+        {{0x90, 62, 90}, 'd'},
+    };
+    std::string expected;
+    for (const auto& a : arrivals) {
+        ASSERT_TRUE(backend->inject(a.bytes));
+        expected += a.notice;
+    }
+    settleNotices();
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(in->PendingEventCount(), 4);
+}
+
 TEST_F(InputQueueTest, WithoutReceiveBuffersThePortOpensWithoutSysex)
 {
     for (auto [size, count] : {std::pair{0, 16}, std::pair{4096, 0}}) {

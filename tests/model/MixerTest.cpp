@@ -1,3 +1,4 @@
+#include "EffectSink.h"
 #include "Mixer.h"
 #include "MidiSink.h"
 
@@ -26,6 +27,17 @@ public:
     }
     Messages sent;
     QString failWith;
+};
+
+// Records the effect parameters that leave, as {parameter, value}.
+class RecordingEffects : public EffectSink
+{
+public:
+    void setEffectParameter(std::uint32_t parameter, std::uint32_t value) override
+    {
+        sent.push_back({int(parameter), int(value)});
+    }
+    Messages sent;
 };
 
 Message cc(int channel, int controller, int value)
@@ -400,6 +412,56 @@ TEST_F(MixerTest, EffectBytesStayWithinWhatTheCardTakes)
         EXPECT_EQ(fresh.effectSettings()[c.row][c.column], c.kept) << "a whole setup as well";
     }
     EXPECT_TRUE(sink.sent.empty()) << "effect bytes go to the card, not the strips' output";
+}
+
+// A byte set by hand is sent as its card parameter, in range, every time; a
+// spare byte is kept and never sent; a whole setup is stored and sends
+// nothing.
+TEST_F(MixerTest, AnEffectByteSetByHandGoesToTheCardAsItsParameter)
+{
+    RecordingEffects card;
+    mixer.setEffectSink(&card);
+    const struct
+    {
+        int row, column;
+        std::uint8_t value;
+        Messages sent;
+    } cases[] = {
+        {0, 0, 90, {{30, 90}}},  {0, 1, 9, {{31, 7}}},   {0, 2, 1, {{32, 1}}},   {0, 3, 200, {{33, 127}}},
+        {0, 4, 5, {}},           {0, 5, 5, {}},          {1, 0, 2, {{34, 2}}},   {1, 1, 3, {{35, 3}}},
+        {1, 2, 4, {{36, 4}}},    {1, 3, 5, {{37, 5}}},   {1, 4, 6, {{38, 6}}},   {1, 5, 7, {{39, 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+        card.sent.clear();
+        mixer.setEffect(c.row, c.column, c.value);
+        EXPECT_EQ(card.sent, c.sent);
+        card.sent.clear();
+        mixer.setEffect(c.row, c.column, c.value);
+        EXPECT_EQ(card.sent, c.sent) << "a step to the same byte is sent again";
+    }
+    card.sent.clear();
+    MixerSetup setup = mixer.captureSetup();
+    setup.EffectSettings[1][5] = 99;
+    mixer.applySetup(setup);
+    EXPECT_TRUE(card.sent.empty());
+    EXPECT_EQ(mixer.effectSettings()[1][5], 99);
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+TEST_F(MixerTest, SendingTheEffectsSendsEachKnobThenAllTenInTheDialogsOrder)
+{
+    RecordingEffects card;
+    mixer.setEffectSink(&card);
+    MixerSetup setup = mixer.captureSetup();
+    setup.EffectSettings = {{{10, 3, 20, 30, 99, 98}, {40, 5, 50, 60, 70, 80}}};
+    mixer.applySetup(setup);
+    mixer.sendEffects();
+    const Messages expected{
+        {32, 20}, {33, 30}, {30, 10}, {36, 50}, {37, 60}, {34, 40}, {38, 70}, {39, 80},
+        {31, 3},  {32, 20}, {33, 30}, {30, 10}, {35, 5},  {36, 50}, {37, 60}, {34, 40}, {38, 70}, {39, 80},
+    };
+    EXPECT_EQ(card.sent, expected);
 }
 
 } // namespace
