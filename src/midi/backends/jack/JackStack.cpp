@@ -75,6 +75,14 @@ bool waitOn(sem_t& signal, const std::atomic<bool>& alive, Clock::time_point dea
     return true;
 }
 
+// When a wait for the stack's thread gives up. On the system clock: waits
+// on the steady one go through pthread_cond_clockwait, which
+// ThreadSanitizer does not follow (it then reports the mutex as not held).
+std::chrono::system_clock::time_point answerDeadline()
+{
+    return std::chrono::system_clock::now() + JackStack::AnswerWait;
+}
+
 } // namespace
 
 JackStack::JackStack()
@@ -131,7 +139,8 @@ std::vector<std::string> JackStack::portNames(Direction direction)
     const unsigned asked = ++m_listsAsked;
     wake();
     // A server that does not answer leaves the last list.
-    m_answered.wait_for(lock, AnswerWait, [&] { return m_listsMade - asked < 0x80000000u; });
+    m_answered.wait_until(lock, answerDeadline(),
+                          [&] { return m_listsMade - asked < 0x80000000u; });
     Link& link = m_links[direction];
     // Without a server the list is empty; the last real one stays for open().
     if (!m_clientName.empty())
@@ -149,8 +158,8 @@ std::string JackStack::waitForAnswer(std::unique_lock<std::mutex>& lock, Directi
                                      unsigned session)
 {
     wake();
-    if (!m_answered.wait_for(lock, AnswerWait,
-                             [&] { return m_answers[direction].session == session; }))
+    if (!m_answered.wait_until(lock, answerDeadline(),
+                               [&] { return m_answers[direction].session == session; }))
         return "JACK is not answering";
     return m_answers[direction].error;
 }

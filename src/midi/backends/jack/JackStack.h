@@ -164,9 +164,10 @@ private:
     sem_t m_wakeSignal;
     std::array<Link, 2> m_links;
     std::array<Answer, 2> m_answers;
-    // Listings: asked for and made, under m_mutex.
-    unsigned m_listsAsked = 0;
-    unsigned m_listsMade = 0;
+    // Listings: asked for and made, changed under m_mutex (atomic for the
+    // waits' predicates).
+    std::atomic<unsigned> m_listsAsked{0};
+    std::atomic<unsigned> m_listsMade{0};
     std::array<std::vector<std::string>, 2> m_lists;
     std::string m_clientName;
 
