@@ -636,9 +636,13 @@ bool JackStack::connectTarget(Direction direction, const std::string& raw)
     const std::string own = jack_port_name(link.port);
     const int result = direction == Output ? jack_connect(m_client, own.c_str(), raw.c_str())
                                            : jack_connect(m_client, raw.c_str(), own.c_str());
-    // JACK refuses while the receiving client is not active yet. (Its lists
-    // show a new connection only from the next cycle on.)
-    return result == 0 || result == EEXIST;
+    // JACK refuses while the receiving client is not active yet.
+    if (result != 0 && result != EEXIST)
+        return false;
+    // A new connection carries from the next cycle on; from then on the
+    // port counts as connected.
+    waitForCycle();
+    return true;
 }
 
 std::string JackStack::findTarget(Direction direction) const
