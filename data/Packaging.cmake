@@ -10,12 +10,16 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sixteen-strip MIDI mixing console for a G
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Sixteen channel strips (fader, pan, mute, solo, four knobs, fader groups) on one\n"
     "panel, every move sending short MIDI messages on the strip's channel to a real\n"
-    "MIDI port (ALSA sequencer or JACK). Setups are saved as mixer files (.qzf).")
+    "MIDI port (ALSA sequencer or JACK) or to its built-in FluidSynth synthesizer.\n"
+    "Setups are saved as mixer files (.qzf).")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The built-in synth links libfluidsynth (dpkg-shlibdeps adds it) and plays
+# any GM font: the small one is enough, a fuller one sounds better.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)

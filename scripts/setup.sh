@@ -16,6 +16,8 @@ TARN_RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   librtmidi-dev libjack-jackd2-dev
+  # The built-in synth and a small GM font, so the first run plays.
+  libfluidsynth-dev timgm6mb-soundfont
 )
 # What the tests add: GoogleTest and Benchmark, clang for the fuzzer, the
 # real JACK server, MIDI clients, X server and accessibility bus the

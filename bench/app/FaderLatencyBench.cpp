@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -120,7 +121,13 @@ struct Rig
     {
         if (!probe.open())
             return false;
-        // The probe's input is the only destination: port 0 for both senders.
+        // The probe's input is the only destination: port 0 for both senders,
+        // stored as the console's choice.
+        {
+            QSettings stored(settings.filePath(QStringLiteral("Tarnovelle.conf")), QSettings::IniFormat);
+            stored.setValue(QStringLiteral("Version"), 220199060);
+            stored.setValue(QStringLiteral("selectedMidiOutput"), 0);
+        }
         ConsoleOptions options;
         options.backend = std::make_unique<JackMidiBackend>();
         options.settingsFile = settings.filePath(QStringLiteral("Tarnovelle.conf"));

@@ -2,11 +2,13 @@
 
 #include "MidiBackend.h"
 #include "MidiInputBackend.h"
+#include "SynthOptions.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class LcdFonts;
 
@@ -16,6 +18,10 @@ struct ConsoleOptions
 {
     // Null: chosen from the "midiApi" setting and TARNOVELLE_MIDI_API.
     std::unique_ptr<MidiBackend> backend;
+    // The built-in synth's set-up; none: from the settings "soundFont" and
+    // "audioDriver". Beside an injected backend the built-in synth is offered
+    // only when this is set (tests render offline with audio "none").
+    std::optional<SynthOptions> synth;
     // The input beside an injected backend; null: no input ports.
     std::unique_ptr<MidiInputBackend> inputBackend;
     // Empty: the per-user settings store.

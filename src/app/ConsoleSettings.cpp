@@ -74,6 +74,18 @@ QString ConsoleSettings::cardDriver() const
     return driver == QLatin1String("none") ? driver : QStringLiteral("gs");
 }
 
+QString ConsoleSettings::soundFont() const
+{
+    return m_settings->value(QStringLiteral("soundFont")).toString().trimmed();
+}
+
+QString ConsoleSettings::audioDriver() const
+{
+    const QString driver =
+        m_settings->value(QStringLiteral("audioDriver"), QStringLiteral("auto")).toString().trimmed();
+    return driver.isEmpty() ? QStringLiteral("auto") : driver;
+}
+
 bool ConsoleSettings::enableOscillators() const
 {
     const QString on = m_settings->value(QStringLiteral("enableOscillators")).toString().trimmed();
@@ -105,6 +117,10 @@ bool ConsoleSettings::writeDefaults(const Values& v)
         m_settings->setValue(QStringLiteral("midiApi"), QStringLiteral("auto"));
     if (!m_settings->contains(QStringLiteral("cardDriver")))
         m_settings->setValue(QStringLiteral("cardDriver"), QStringLiteral("gs"));
+    if (!m_settings->contains(QStringLiteral("soundFont")))
+        m_settings->setValue(QStringLiteral("soundFont"), QString());
+    if (!m_settings->contains(QStringLiteral("audioDriver")))
+        m_settings->setValue(QStringLiteral("audioDriver"), QStringLiteral("auto"));
     return sync();
 }
 

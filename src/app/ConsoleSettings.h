@@ -54,6 +54,11 @@ public:
     // What answers as the card's driver: "gs" (the GS synth on the MIDI
     // output, the default) or "none".
     QString cardDriver() const;
+    // The built-in synth's sound font ("soundFont", a path; empty: the first
+    // GM font installed) and audio ("audioDriver": "auto" or a FluidSynth
+    // driver name).
+    QString soundFont() const;
+    QString audioDriver() const;
     // "enableOscillators": true makes the oscillator buttons and their menu
     // item usable from the start; anything but "true" (or 1) leaves them
     // disabled, as the window design has them.

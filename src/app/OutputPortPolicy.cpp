@@ -35,6 +35,12 @@ int OutputPortPolicy::cardPort(int fallback) const
     return found;
 }
 
+int OutputPortPolicy::portNamed(const QString& name)
+{
+    const qsizetype at = ports().indexOf(name);
+    return at < 0 ? MidiBackend::VirtualPort : int(at);
+}
+
 QStringList OutputPortPolicy::ports()
 {
     QStringList names;
@@ -51,6 +57,16 @@ QStringList OutputPortPolicy::ports()
 
 OutputPortPolicy::Display OutputPortPolicy::select(int& index, const QString& name)
 {
+    // The console's own port is chosen, not missing.
+    if (name == TMidiOutput::virtualPortName() ||
+        (name.isEmpty() && index == MidiBackend::VirtualPort)) {
+        try {
+            m_output.setDeviceID(MidiBackend::VirtualPort);
+        } catch (const EmidioutputError&) {
+        }
+        index = MidiBackend::VirtualPort;
+        return {TMidiOutput::virtualPortName(), TMidiOutput::virtualPortName()};
+    }
     const int found = PortChoice::find(ports(), index, name);
     const QString which = name.isEmpty() ? QString::number(index) : u'"' + name + u'"';
     if (found == PortChoice::NotFound)

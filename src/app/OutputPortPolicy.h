@@ -17,6 +17,9 @@ public:
 
     // The highest index whose port is one of the card's, else `fallback`.
     int cardPort(int fallback) const;
+    // The index of the port named `name` now, or the virtual port's index
+    // when there is none.
+    int portNamed(const QString& name);
 
     // What the port display shows after select() or open().
     struct Display

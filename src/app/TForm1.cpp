@@ -10,6 +10,7 @@
 #include "FileTypeRegistration.h"
 #include "GroupSection.h"
 #include "HelpCommands.h"
+#include "JoinedMidiBackend.h"
 #include "InputPortPolicy.h"
 #include "KnobSection.h"
 #include "LcdFonts.h"
@@ -25,6 +26,9 @@
 #include "PortChoice.h"
 #include "StatusLineView.h"
 #include "StripNameSection.h"
+#include "SynthCardDriver.h"
+#include "SynthEngine.h"
+#include "SynthMidiBackend.h"
 #include "TFXSettingsBox.h"
 #include "TLoadBox.h"
 #include "TMidiInput.h"
@@ -55,6 +59,24 @@ MidiBackends takeBackends(ConsoleOptions& options, const ConsoleSettings& settin
     if (!backends.input)
         backends.input = std::make_unique<NullMidiInputBackend>("No MIDI input port");
     return backends;
+}
+
+// The built-in synth as the settings and the MIDI stack in use set it up;
+// null beside an injected backend unless the options ask for it.
+std::shared_ptr<SynthEngine> makeSynth(const ConsoleOptions& options,
+                                       const ConsoleSettings& settings, bool injected,
+                                       const std::string& midiStack)
+{
+    if (injected && !options.synth)
+        return nullptr;
+    SynthOptions synth = options.synth.value_or(SynthOptions{});
+    if (!options.synth) {
+        synth.soundFont = settings.soundFont().toStdString();
+        synth.audioDriver = settings.audioDriver().toStdString();
+    }
+    if (synth.midiStack.empty())
+        synth.midiStack = midiStack;
+    return std::make_shared<SynthEngine>(synth);
 }
 
 // The menu commands that reset and / or refresh one aspect and say so.
@@ -89,7 +111,16 @@ TForm1::TForm1(ConsoleOptions options)
                    Qt::CustomizeWindowHint);
     move(200, 20);
 
+    const bool injected = m_options.backend != nullptr;
     MidiBackends backends = takeBackends(m_options, m_settings);
+    m_synth = makeSynth(m_options, m_settings, injected, backends.output->apiName());
+    if (m_synth) {
+        backends.output = std::make_unique<JoinedMidiBackend>(
+            std::move(backends.output), std::make_unique<SynthMidiBackend>(m_synth));
+        // Said once each: the font or the audio failed, the device went.
+        connect(m_synth.get(), &SynthEngine::news, this,
+                [this](const QString& text) { status().show(text); }, Qt::QueuedConnection);
+    }
     MidiOutput1 = new TMidiOutput(std::move(backends.output), this);
     MidiInput1 = new TMidiInput(std::move(backends.input), this);
     m_sink = std::make_unique<MidiOutputSink>(*MidiOutput1);
@@ -107,8 +138,8 @@ TForm1::TForm1(ConsoleOptions options)
     connect(MidiOutput1, &TMidiOutput::portRestored, this, &TForm1::showPortNews);
     m_sysEx = std::make_unique<MidiSysExSink>(*MidiOutput1, m_mixer->status());
     m_card = std::make_unique<CardDriverHost>();
-    m_card->install(CardDriverName,
-                    createCardDriver(m_settings.cardDriver().toStdString(), *m_sysEx));
+    m_cardDriver = m_settings.cardDriver();
+    installCardDriver();
     m_cardEffects = std::make_unique<CardEffectSink>(*m_card);
     m_mixer->setEffectSink(m_cardEffects.get());
     m_effects = std::make_unique<MixerEffectSettings>(*m_mixer);
@@ -203,6 +234,34 @@ void TForm1::wireMenu()
     connect(m.SystemInformation1, &QAction::triggered, this, &TForm1::SystemCardInformation1Click);
 }
 
+bool TForm1::onBuiltInSynth() const
+{
+    return m_synth && MidiOutput1->isOpen() &&
+           MidiOutput1->ProductName() == QLatin1String(SynthEngine::Name);
+}
+
+void TForm1::installCardDriver()
+{
+    const InstalledDriver wanted = m_cardDriver == QLatin1String("none") ? InstalledDriver::None
+                                   : onBuiltInSynth()                    ? InstalledDriver::Synth
+                                                                         : InstalledDriver::Gs;
+    if (wanted == m_installedDriver)
+        return;
+    m_installedDriver = wanted;
+    if (wanted == InstalledDriver::Synth)
+        m_card->install(CardDriverName, std::make_unique<SynthCardDriver>(m_synth));
+    else
+        m_card->install(CardDriverName, createCardDriver(m_cardDriver.toStdString(), *m_sysEx));
+}
+
+void TForm1::silenceOutputInUse()
+{
+    if (MidiOutput1->OpenDevice()) {
+        m_mixer->allNotesOff();
+        m_ports->close();
+    }
+}
+
 void TForm1::FXSettings1Click()
 {
     if (!m_fxSettings)
@@ -254,13 +313,19 @@ void TForm1::FormCreate()
 void TForm1::startupWork()
 {
     // Look for the card's own output port; the highest matching index wins.
-    SelectedMidiOutput = m_ports->cardPort(SelectedMidiOutput);
+    // Without one the built-in synth plays, else the console's own port (the
+    // first port may be one that plays nothing, such as ALSA's Midi Through).
+    const int fallback = m_synth ? m_ports->portNamed(QLatin1String(SynthEngine::Name))
+                                 : MidiBackend::VirtualPort;
+    SelectedMidiOutput = m_ports->cardPort(fallback);
 
     ConsoleSettings::Values defaults;
     defaults.windowTop = frameGeometry().top();
     defaults.windowLeft = frameGeometry().left();
     defaults.selectedMidiOutput = SelectedMidiOutput;
-    defaults.selectedMidiOutputName = m_ports->ports().value(SelectedMidiOutput);
+    defaults.selectedMidiOutputName = SelectedMidiOutput == MidiBackend::VirtualPort
+                                          ? TMidiOutput::virtualPortName()
+                                          : m_ports->ports().value(SelectedMidiOutput);
 
     // No readable version (first run) or another release's: this release's
     // defaults are written once and nothing is read. The general options
@@ -354,6 +419,8 @@ void TForm1::Settings1Click()
 
     if (box.exec() == QDialog::Accepted) {
         const TSettingsBox::Choices chosen = box.chosen();
+        if (chosen.SelectedMidiOutput >= 0 && chosen.selectedMidiOutputName != inUseName)
+            silenceOutputInUse();
         if (chosen.SelectedMidiOutput >= 0) {
             SelectedMidiOutput = chosen.SelectedMidiOutput;
             SelectedMidiOutputName = chosen.selectedMidiOutputName;
@@ -408,6 +475,7 @@ void TForm1::OpenDevs()
     const OutputPortPolicy::Display current{MidiOutText->String_(), MidiOutText->toolTip()};
     const OutputPortPolicy::Display opened = m_ports->open(current);
     showPort(opened.text, opened.toolTip);
+    installCardDriver();
 }
 
 void TForm1::CloseDevs()

@@ -28,6 +28,7 @@ class OutputPortPolicy;
 class PanMuteSoloSection;
 class StatusLine;
 class StripNameSection;
+class SynthEngine;
 class TFXSettingsBox;
 class TMidiInput;
 class TMidiOutput;
@@ -93,6 +94,10 @@ public:
     // Null until "&FX Settings..." first runs.
     TFXSettingsBox* fxSettings() const { return m_fxSettings; }
     CardDriverHost& card() { return *m_card; }
+    // The built-in synth; null when it is not offered.
+    SynthEngine* synth() const { return m_synth.get(); }
+    // Whether the output in use is the built-in synth.
+    bool onBuiltInSynth() const;
     ConsolePanel* panel() const { return m_panel; }
     TQXEdit* MidiOutText = nullptr;
 
@@ -116,10 +121,16 @@ private:
     void warn(const QString& caption, const QString& text);
     void setStayOnTop(bool on);
     void followOscillators(int strip, MixerAspect aspect);
+    // The card's driver follows the output: the built-in synth's own on it,
+    // else what the cardDriver setting names.
+    void installCardDriver();
+    // The port being left gets what Panic sends, so nothing it plays hangs.
+    void silenceOutputInUse();
 
     ConsoleOptions m_options;
     ConsoleSettings m_settings;
     // Declared before everything that refers to them, so they go last.
+    std::shared_ptr<SynthEngine> m_synth;
     std::unique_ptr<MidiOutputSink> m_sink;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OutputPortPolicy> m_ports;
@@ -146,5 +157,7 @@ private:
     // The general options: read at start, changed by "Settings".
     bool m_enableOscillators = false;
     QString m_cardDriver = QStringLiteral("gs");
+    enum class InstalledDriver { Unset, Gs, None, Synth };
+    InstalledDriver m_installedDriver = InstalledDriver::Unset;
     bool m_closed = false;
 };

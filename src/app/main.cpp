@@ -4,6 +4,7 @@
 #include "FileTypeRegistration.h"
 #include "LcdFonts.h"
 #include "TForm1.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -46,6 +47,15 @@ int main(int argc, char** argv)
     LcdFonts fonts;
     fonts.load();
     applyConsoleStyle(app);
+
+    // A session ending or a terminal's Ctrl+C closes the console as Exit
+    // does: the settings are written and the ports closed (a JACK client
+    // that simply vanished stalls the server's graph for seconds).
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app, [] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
 
     ConsoleOptions options;
     options.fonts = &fonts;

@@ -25,4 +25,6 @@ FaderPopupMenu::FaderPopupMenu(QWidget* parent) : QMenu(parent)
     addSeparator();
     SetMax1 = addAction(QStringLiteral("Set Max"));
     SetMin1 = addAction(QStringLiteral("Set Min"));
+    addSeparator();
+    PlayTestNote1 = addAction(QStringLiteral("Play test note"));
 }

@@ -28,4 +28,6 @@ public:
     QAction* ChannelLabel1;
     QAction* SetMax1;
     QAction* SetMin1;
+    // Plays a short middle C on the strip's channel.
+    QAction* PlayTestNote1;
 };

@@ -39,6 +39,8 @@ FaderSection::FaderSection(Mixer& mixer, QWidget* panel)
     connect(m_popup->ChannelLabel1, &QAction::triggered, this, &FaderSection::ChannelLabel1Click);
     connect(m_popup->SetMax1, &QAction::triggered, this, &FaderSection::SetMax1Click);
     connect(m_popup->SetMin1, &QAction::triggered, this, &FaderSection::SetMin1Click);
+    connect(m_popup->PlayTestNote1, &QAction::triggered, this,
+            [this] { m_mixer.playTestNote(popupStrip()); });
 
     for (int s = 0; s < StripCount; ++s) {
         auto* d = new TQXEdit(panel);

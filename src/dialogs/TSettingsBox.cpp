@@ -120,7 +120,8 @@ void TSettingsBox::buildGeneralPage()
     cmbCardDriver->setObjectName(QStringLiteral("cmbCardDriver"));
     cmbCardDriver->setAccessibleName(QStringLiteral("Effects driver"));
     cmbCardDriver->setToolTip(
-        QStringLiteral("Where reverb and chorus settings are sent; takes effect at the next start"));
+        QStringLiteral("Where reverb and chorus settings are sent (the built-in synth takes them "
+                       "itself); takes effect when the dialog closes with OK"));
     cmbCardDriver->addItem(QStringLiteral("GS synth on MIDI output"),
                            QString::fromLatin1(CardDriverGs));
     cmbCardDriver->addItem(QStringLiteral("None"), QString::fromLatin1(CardDriverNone));

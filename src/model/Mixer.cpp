@@ -5,12 +5,16 @@
 #include "StatusTexts.h"
 #include "StripDefaults.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
 constexpr int ChannelCount = 16;
 constexpr int ChannelVolume = 7;
 constexpr int AllNotesOff = 123;
+constexpr std::int32_t NoteOnStatus = 0x90;
+constexpr std::int32_t NoteOffStatus = 0x80;
 constexpr int GroupMax = 126;
 constexpr std::int32_t OscIntervalMax = 500;
 
@@ -602,6 +606,24 @@ void Mixer::allNotesOff()
 {
     for (int c = 0; c < ChannelCount; ++c)
         m_output.send(ControlChangeStatus, c, AllNotesOff, 0);
+}
+
+void Mixer::playTestNote(int s)
+{
+    if (!validStrip(s))
+        return;
+    const StripSettings& c = m_strips[index(s)];
+    if (c.Muted != 0) {
+        m_status.show(QStringLiteral("Strip %1 is muted: no test note").arg(s + 1));
+        return;
+    }
+    const std::int32_t channel = c.MidiChannel;
+    if (!m_output.send(NoteOnStatus, channel, TestNote, TestNoteVelocity))
+        return;
+    m_status.show(QStringLiteral("Channel: %1 Test note").arg(channel + 1));
+    QTimer::singleShot(TestNoteLength, this, [this, channel] {
+        m_output.send(NoteOffStatus, channel, TestNote, 0);
+    });
 }
 
 // --- Setups ------------------------------------------------------------------

@@ -139,6 +139,13 @@ public:
     void resetAllControllers();
     // All notes off on each of the 16 channels.
     void allNotesOff();
+    // Strip s plays a short middle C on its channel, unless it is muted (a
+    // solo mutes the others): Note On now, Note Off after TestNoteLength,
+    // whatever mute says by then, so the note never hangs.
+    void playTestNote(int s);
+    static constexpr int TestNote = 60;
+    static constexpr int TestNoteVelocity = 100;
+    static constexpr int TestNoteLength = 600; // ms
 
     // --- Oscillators ----------------------------------------------------
     bool oscillatorOn(int s) const { return m_oscillators.OscillatorOn(s); }

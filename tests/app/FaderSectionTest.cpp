@@ -342,3 +342,41 @@ TEST_F(FaderTest, FaderExposesItsValueToAssistiveTechnology)
     EXPECT_EQ(value->currentValue().toInt(), 77);
     EXPECT_EQ(sent(), (ByteList{{0xB2, 7, 77}}));
 }
+
+TEST_F(FaderTest, PlayTestNotePlaysMiddleCOnTheStripsChannelUnlessMuted)
+{
+    struct Case
+    {
+        const char* name;
+        int strip;
+        void (*gesture)(Mixer&);
+        ByteList sent;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"strip 1", 0, [](Mixer&) {}, {{0x90, 60, 100}, {0x80, 60, 0}}, "Channel: 1 Test note"},
+        {"strip 2 on channel 10", 1, [](Mixer& m) { m.setMidiChannel(1, 9); },
+         {{0x99, 60, 100}, {0x89, 60, 0}}, "Channel: 10 Test note"},
+        {"strip 3 muted", 2, [](Mixer& m) { m.mute(2, true); }, {}, "Strip 3 is muted: no test note"},
+        {"strip 4 while strip 5 solos", 3, [](Mixer& m) { m.solo(4, true); }, {},
+         "Strip 4 is muted: no test note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_form->mixer().setAllMutes(false);
+        c.gesture(m_form->mixer());
+        clearSent();
+        popup(c.strip, faders().popupMenu()->PlayTestNote1);
+        EXPECT_EQ(statusText(), QLatin1String(c.status));
+        // The Note Off follows on its own, even if the strip is muted by then.
+        if (!c.sent.empty())
+            m_form->mixer().mute(c.strip, true);
+        QTest::qWait(Mixer::TestNoteLength + 100);
+        ByteList notes;
+        for (const Bytes& m : sent())
+            if ((m[0] & 0xE0) == 0x80)
+                notes.push_back(m);
+        EXPECT_EQ(notes, c.sent);
+    }
+    EXPECT_TRUE(faders().popupMenu()->PlayTestNote1->isEnabled());
+}

@@ -38,7 +38,7 @@ TEST_F(MidiPortsTest, WithoutInputPortsTheConsoleStartsAndNothingWarns)
     start({"Test Synth"}, {});
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_TRUE(m_form->MidiOutput1->isOpen());
-    EXPECT_EQ(m_form->MidiOutput1->DeviceID(), 0);
+    EXPECT_EQ(m_form->MidiOutput1->DeviceID(), -1);
     EXPECT_FALSE(m_form->MidiInput1->isOpen());
     EXPECT_TRUE(m_warnings.empty());
     EXPECT_TRUE(statusText().isEmpty()) << statusText().toStdString();

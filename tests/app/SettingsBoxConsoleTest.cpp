@@ -63,7 +63,8 @@ TEST_F(SettingsConsoleTest, CtrlEOpensSettingsWithThePortsListedAndTheOneInUseSe
         inputEnabled = box.cmbInput->isEnabled();
     });
     EXPECT_EQ(listed, (QStringList{"Midi Through", "cap", "FLUID Synth"}));
-    EXPECT_EQ(selected, 0);
+    // A first start uses the console's own port, which is not listed.
+    EXPECT_EQ(selected, -1);
     EXPECT_FALSE(inputEnabled) << "no MIDI input to list";
     EXPECT_FALSE(m_openWhileShown) << "ports are closed while the dialog is up";
     EXPECT_TRUE(m_form->MidiOutput1->isOpen()) << "and open again after it";
@@ -81,8 +82,8 @@ TEST_F(SettingsConsoleTest, OnlyOkChangesThePortTheDisplayAndTheStoredChoice)
     };
     const Case cases[] = {
         {"OK", Leave::Ok, 2, "FLUID Synth"},
-        {"Cancel", Leave::Cancel, 0, "Midi Through"},
-        {"Escape", Leave::Escape, 0, "Midi Through"},
+        {"Cancel", Leave::Cancel, -1, "Tarnovelle Out"},
+        {"Escape", Leave::Escape, -1, "Tarnovelle Out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

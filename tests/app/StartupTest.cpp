@@ -67,7 +67,10 @@ TEST_F(StartupTest, AnotherReleaseGetsTheDefaultsWrittenOverIt)
         s.setValue("StayOnTop", 1);
     }
     start({"A", "B"});
-    EXPECT_EQ(m_form->SelectedMidiOutput, 0);
+    // No card port and no built-in synth: the console's own port, never the
+    // first port (on ALSA that is Midi Through, which plays nothing).
+    EXPECT_EQ(m_form->SelectedMidiOutput, -1);
+    EXPECT_EQ(m_form->MidiOutput1->ProductName(), "Tarnovelle Out");
     EXPECT_FALSE(m_form->menu()->StayonTop1->isChecked());
     QSettings s(settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(s.value("Version").toInt(), 220199060);
@@ -90,8 +93,8 @@ TEST_F(StartupTest, BadStoredStateStillEndsUsable)
         {"negative index", "[General]\nVersion=220199060\nselectedMidiOutput=-5\n", {"A"}, true},
         {"no ports at all", "", {}, true},
         {"wrong types", "[General]\nVersion=220199060\nselectedMidiOutput=abc\nWindowTop=x\nStayOnTop=yes\n",
-         {"A"}, false},
-        {"garbage file", QByteArray("\x00\xff\x01[[[===\n\x7f", 12), {"A"}, false},
+         {"A"}, true},
+        {"garbage file", QByteArray("\x00\xff\x01[[[===\n\x7f", 12), {"A"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

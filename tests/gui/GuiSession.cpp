@@ -165,6 +165,11 @@ qint64 GuiSession::programPid() const
     return m_app ? m_app->pid() : 0;
 }
 
+bool GuiSession::terminateProgram()
+{
+    return m_app && m_app->stop();
+}
+
 QPoint GuiSession::toWindow(const QPoint& p) const
 {
     return p + QPoint(0, m_menuHeight);

@@ -105,6 +105,11 @@ public:
     QString bus() const { return m_bus; }
     QString windowId() const { return m_window; }
     qint64 programPid() const;
+    // Ends the program with SIGTERM, as a desktop session does; true when
+    // it closed by itself with exit code 0.
+    bool terminateProgram();
+    // The program's stored settings file.
+    QString settingsFile() const { return m_config.filePath(QStringLiteral("Brisk/Tarnovelle.conf")); }
     QPoint toWindow(const QPoint& panelPoint) const;
 
 private:

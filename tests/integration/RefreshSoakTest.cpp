@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -30,6 +31,13 @@ constexpr std::size_t LeastRefreshMessages = 160;
 
 std::unique_ptr<TForm1> startConsole(std::unique_ptr<MidiBackend> backend,
                                      const QTemporaryDir &dir) {
+  // The recorder's input is the only port: stored as the chosen one (a
+  // first start would take the console's own port instead).
+  {
+    QSettings stored(dir.filePath(QStringLiteral("Tarnovelle.conf")), QSettings::IniFormat);
+    stored.setValue(QStringLiteral("Version"), 220199060);
+    stored.setValue(QStringLiteral("selectedMidiOutput"), 0);
+  }
   ConsoleOptions options;
   options.backend = std::move(backend);
   options.settingsFile = dir.filePath(QStringLiteral("Tarnovelle.conf"));

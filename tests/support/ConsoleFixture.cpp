@@ -32,6 +32,7 @@ void ConsoleFixture::start(std::vector<std::string> ports, std::vector<std::stri
     options.backend = std::move(backend);
     options.inputBackend = std::move(input);
     options.settingsFile = settingsFile();
+    options.synth = m_synth;
     options.splash = false;
     options.warn = [this](const QString& c, const QString& t) { m_warnings.emplace_back(c, t); };
     options.registerFiletype = [this](bool reg) {

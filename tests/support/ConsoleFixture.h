@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
@@ -49,6 +50,9 @@ protected:
     static void onNextModal(std::function<void(QWidget*)> action);
 
     QTemporaryDir m_dir;
+    // Set before start(): the console also offers the built-in synth, so set
+    // up (tests render offline: audio "none").
+    std::optional<SynthOptions> m_synth;
     std::unique_ptr<TForm1> m_form;
     MemoryMidiBackend* m_midi = nullptr;
     MemoryMidiInputBackend* m_midiIn = nullptr;

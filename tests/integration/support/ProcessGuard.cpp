@@ -133,19 +133,23 @@ bool ProcessGuard::waitForExit(int timeoutMs)
     return true;
 }
 
-void ProcessGuard::stop()
+bool ProcessGuard::stop()
 {
     if (m_input >= 0) {
         ::close(m_input);
         m_input = -1;
     }
-    if (m_exited)
-        return;
-    ::kill(m_pid, SIGTERM);
-    if (!waitForExit(5000)) {
-        ::kill(m_pid, SIGKILL);
-        waitForExit(5000);
+    if (m_pid == 0)
+        return false;
+    if (!m_exited) {
+        ::kill(m_pid, SIGTERM);
+        if (!waitForExit(5000)) {
+            ::kill(m_pid, SIGKILL);
+            waitForExit(5000);
+            return false;
+        }
     }
+    return WIFEXITED(m_exitStatus) && WEXITSTATUS(m_exitStatus) == 0;
 }
 
 bool ProcessGuard::isRunning()

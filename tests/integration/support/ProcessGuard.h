@@ -35,8 +35,10 @@ public:
     ProcessGuard& operator=(const ProcessGuard&) = delete;
 
     bool start(int timeoutMs = 10000);
-    // Stops the process if it runs; safe to call more than once.
-    void stop();
+    // Stops the process if it runs; safe to call more than once. True when
+    // it ended by itself on SIGTERM with exit code 0 (or had already ended
+    // so), false when it had to be killed or failed.
+    bool stop();
     bool isRunning();
     qint64 pid() const { return m_pid; }
     QString commandLine() const;
