@@ -1,6 +1,9 @@
 #include "MidiBackendFactory.h"
 
 #include "MidiLog.h"
+#include "backends/jack/JackMidiBackend.h"
+#include "backends/jack/JackMidiInputBackend.h"
+#include "backends/jack/JackStack.h"
 #include "backends/null/NullMidiBackend.h"
 #include "backends/null/NullMidiInputBackend.h"
 #include "backends/rtmidi/RtMidiBackend.h"
@@ -33,6 +36,18 @@ MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
     return backends;
 }
 
+MidiBackends jack(bool withInput)
+{
+    // Without a server this is still the stack: its opens say so, and it
+    // finds a server that starts later.
+    auto stack = std::make_shared<JackStack>();
+    MidiBackends backends;
+    backends.output = std::make_unique<JackMidiBackend>(stack);
+    if (withInput)
+        backends.input = std::make_unique<JackMidiInputBackend>(stack);
+    return backends;
+}
+
 MidiBackends noStack(const std::string& whyNot)
 {
     return {std::make_unique<NullMidiBackend>(whyNot),
@@ -59,9 +74,7 @@ MidiBackends create(const QString& apiSetting, bool withInput)
             backends.output)
             return backends;
     }
-    if (MidiBackends backends = tryRtMidi(RtMidi::UNIX_JACK, withInput, whyNot); backends.output)
-        return backends;
-    return noStack(whyNot);
+    return jack(withInput);
 }
 
 } // namespace
