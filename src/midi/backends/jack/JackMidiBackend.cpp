@@ -43,6 +43,18 @@ void JackMidiBackend::sendFromThru(const unsigned char* bytes, std::size_t size)
     m_stack->send(bytes, size, SendGate::ThruSender);
 }
 
+bool JackMidiBackend::thruSend(const unsigned char* bytes, std::size_t size) noexcept
+{
+    // A refusal (closed, away, full) is the only case that throws, and the
+    // thru drops that message rather than wait.
+    try {
+        sendFromThru(bytes, size);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 void JackMidiBackend::setPortListener(MidiPortListener listener)
 {
     m_stack->setListener(JackStack::Output, std::move(listener));

@@ -365,9 +365,10 @@ void JackStack::processInput(_jack_port* port, std::uint32_t frames) noexcept
             if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
                 continue;
             const unsigned char status = event.buffer[0];
-            // Timing clock and active sensing never enter; system-exclusive
-            // data only when asked for.
-            if (status == 0xF8 || status == 0xFE || (status == 0xF0 && !sysex))
+            // System-exclusive data only when asked for. Timing clock and
+            // active sensing enter: the thru passes them on, and the input
+            // keeps them out of the window's queue itself.
+            if (status == 0xF0 && !sysex)
                 continue;
             sink->receive(event.buffer, event.size);
         }
