@@ -6,15 +6,19 @@
 // label each and a status bar (plain_slider_window). Each repetition drives
 // 400 pointer moves through a pressed fader 3 in each window with xdotool,
 // alternating which goes first, and reads the CPU time each process spent
-// from /proc (every thread, and the GUI thread alone). The last line gives
-// the median ratio console / plain. With --accessibility both programs run
-// on a session bus with the accessibility bus, as under a screen reader.
+// from /proc (every thread, and the GUI thread alone). What each process
+// spends idle over as long a time (the console's MIDI and port threads keep
+// running) is measured right after and taken off, so only the gesture's own
+// cost is compared. The last line gives the median ratio console / plain.
+// With --accessibility both programs run on a session bus with the
+// accessibility bus, as under a screen reader.
 #include "GuiSession.h"
 #include "ProcessCpu.h"
 #include "ProcessGuard.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -35,8 +39,9 @@ constexpr int Step = 2;
 // Half of the stroke around the press point: 400 moves are four whole
 // strokes, so the handle ends where it was grabbed and is grabbed again.
 constexpr int Reach = 50;
-// Pause between moves, about a hand's pointer rate.
-constexpr const char* MovePause = "0.008";
+// Pause between moves, about a hand's pointer rate (12 ms, as measured from
+// outside the bench).
+constexpr const char* MovePause = "0.012";
 
 // Waits until the GUI thread has been idle for a while after the gesture.
 void settle(qint64 pid)
@@ -155,13 +160,22 @@ public:
         script.close();
 
         const CpuTime before = cpuOf(t.pid);
+        QElapsedTimer clock;
+        clock.start();
         bool ok = false;
         m_session.tool(QStringLiteral("xdotool"), {script.fileName()}, &ok);
         if (!ok)
             *error = m_session.error();
         settle(t.pid);
         const CpuTime after = cpuOf(t.pid);
-        return {after.total - before.total, after.gui - before.gui};
+        const qint64 elapsed = clock.elapsed();
+
+        // The same time idle, right after.
+        const CpuTime idleBefore = cpuOf(t.pid);
+        QThread::msleep(quint64(elapsed));
+        const CpuTime idleAfter = cpuOf(t.pid);
+        return {std::max(0.0, (after.total - before.total) - (idleAfter.total - idleBefore.total)),
+                std::max(0.0, (after.gui - before.gui) - (idleAfter.gui - idleBefore.gui))};
     }
 
     Result run(bool consoleFirst, QString* error)

@@ -1,10 +1,11 @@
 // Latency from a fader move to the moment a real JACK client receives the
-// message, next to RtMidi alone measured the same way.
+// message, next to a bare libjack client measured the same way.
 //
 // A private JACK server (dummy driver, 64 frames at 48 kHz, real-time
 // scheduling when the machine allows it) carries both: the whole console on
 // its JACK output (a pointer move through a pressed fader 3, as the window
-// system delivers it) and a bare RtMidiOut sending the same control change.
+// system delivers it) and a bare libjack client (BareJackSender) sending the
+// same control change.
 // A JACK client of the benchmark's own notes the clock in its process
 // callback when each message arrives. Moves come at random points of the
 // JACK cycle, one at a time, the two senders taking turns; each side makes
@@ -14,14 +15,14 @@
 #include "JackServer.h"
 #include "TForm1.h"
 #include "TQXSlider.h"
-#include "backends/rtmidi/RtMidiBackend.h"
+#include "BareJackSender.h"
+#include "backends/jack/JackMidiBackend.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
-#include <RtMidi.h>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -110,7 +111,7 @@ struct Rig
     TQXSlider* fader = nullptr;
     int faderY = 0;
     int step = 3;
-    std::unique_ptr<RtMidiOut> raw;
+    std::unique_ptr<BareJackSender> raw;
     std::mt19937 random{20240};
     std::vector<double> consoleUs;
     std::vector<double> rawUs;
@@ -128,7 +129,7 @@ struct Rig
             stored.setValue(QStringLiteral("selectedMidiOutput"), 0);
         }
         ConsoleOptions options;
-        options.backend = std::make_unique<RtMidiBackend>(RtMidi::UNIX_JACK);
+        options.backend = std::make_unique<JackMidiBackend>();
         options.settingsFile = settings.filePath(QStringLiteral("Tarnovelle.conf"));
         options.splash = false;
         options.warn = [](const QString&, const QString&) {};
@@ -139,11 +140,8 @@ struct Rig
         faderY = fader->height() / 2;
         send(fader, QEvent::MouseButtonPress, faderY);
 
-        raw = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "latency-raw");
-        for (unsigned i = 0; i < raw->getPortCount(); ++i)
-            if (QString::fromStdString(raw->getPortName(i)) == probe.portName())
-                raw->openPort(i, "out");
-        return raw->isPortOpen();
+        raw = std::make_unique<BareJackSender>("latency-raw");
+        return raw->ok() && raw->connect(probe.portName().toStdString());
     }
 
     static void send(QWidget* w, QEvent::Type type, int y)
@@ -171,7 +169,7 @@ struct Rig
             send(fader, QEvent::MouseMove, faderY);
         } else {
             const unsigned char message[3] = {0xB2, 0x07, static_cast<unsigned char>(start & 0x7F)};
-            raw->sendMessage(message, 3);
+            raw->send(message, 3);
         }
         const auto deadline = Clock::now() + std::chrono::seconds(1);
         while (probe.count() == before) {
@@ -202,8 +200,8 @@ void FaderToJackClient(benchmark::State& state, Rig* rig)
     }
     state.counters["console_median_us"] = percentile(rig->consoleUs, 0.5);
     state.counters["console_p99_us"] = percentile(rig->consoleUs, 0.99);
-    state.counters["rtmidi_median_us"] = percentile(rig->rawUs, 0.5);
-    state.counters["rtmidi_p99_us"] = percentile(rig->rawUs, 0.99);
+    state.counters["libjack_median_us"] = percentile(rig->rawUs, 0.5);
+    state.counters["libjack_p99_us"] = percentile(rig->rawUs, 0.99);
     state.counters["lost"] = rig->lost;
 }
 
@@ -246,7 +244,7 @@ int main(int argc, char** argv)
     const double consoleP99 = percentile(rig.consoleUs, 0.99);
     std::printf(
         "Fader move to JACK client (%d frames at %d Hz, %s): console median %.0f us, p99 %.0f "
-        "us; RtMidi alone median %.0f us, p99 %.0f us; %d lost. Goal p99 <= %.0f us: %s\n",
+        "us; bare libjack client median %.0f us, p99 %.0f us; %d lost. Goal p99 <= %.0f us: %s\n",
         PeriodFrames, SampleRate, options.realtime ? "real-time" : "not real-time",
         percentile(rig.consoleUs, 0.5), consoleP99, percentile(rig.rawUs, 0.5),
         percentile(rig.rawUs, 0.99), rig.lost, PeriodUs + 300,

@@ -2,7 +2,9 @@
 // port whose client is active, and one whose client has registered its port
 // but is not active yet (a synth starting up); closing after a few messages
 // to a live server, and after the server has shut down under the open port.
-// Only the call itself is timed.
+// Only the call itself is timed. Then, with a port open, the server stops
+// and starts again: what the GUI thread runs meanwhile (the port news the
+// stack's thread hands it) is timed event by event, and the longest counts.
 
 #include "EmidioutputError.h"
 #include "JackServer.h"
@@ -13,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <jack/jack.h>
@@ -139,6 +142,54 @@ void closeAfterServerDeath(benchmark::State& state)
     }
 }
 
+// Runs the GUI thread's events until `done` holds or 20 s passed; the
+// longest single pass, in seconds.
+template <typename Done> double longestPass(Done done)
+{
+    double longest = 0;
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired()) {
+        const auto start = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest, std::chrono::duration<double>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+        QThread::usleep(200);
+    }
+    return longest;
+}
+
+// The longest the GUI thread is held while the server under an open port
+// stops (`stop`) or starts again.
+void serverStopOrStart(benchmark::State& state, bool stop)
+{
+    for (auto _ : state) {
+        auto out = openOnServer(state);
+        if (!out)
+            return;
+        bool lost = false;
+        bool restored = false;
+        QObject::connect(out.get(), &TMidiOutput::portLost, [&] { lost = true; });
+        QObject::connect(out.get(), &TMidiOutput::portRestored, [&] { restored = true; });
+        server->stop();
+        const double stopping = longestPass([&] { return lost; });
+        if (!lost) {
+            state.SkipWithError("the console did not notice the server go");
+            return;
+        }
+        if (!server->start()) {
+            state.SkipWithError("no JACK server");
+            return;
+        }
+        const double starting = longestPass([&] { return restored; });
+        if (!restored) {
+            state.SkipWithError("the console did not find the server again");
+            return;
+        }
+        state.SetIterationTime(stop ? stopping : starting);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,6 +217,16 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("CloseDevice/after server death", closeAfterServerDeath)
         ->UseManualTime()
         ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GUI thread/server stop",
+                                 [](benchmark::State& s) { serverStopOrStart(s, true); })
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GUI thread/server start",
+                                 [](benchmark::State& s) { serverStopOrStart(s, false); })
+        ->UseManualTime()
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,17 +1,20 @@
-// Cost of TMidiOutput::SendShortMessage compared with RtMidiOut::sendMessage
-// on the same RtMidi object and JACK port, in the same run.
+// Cost of TMidiOutput::SendShortMessage on the console's JACK backend
+// compared with a bare libjack client writing the same messages into a
+// jack_ringbuffer_t for its process callback (BareJackSender), in the same
+// run on the same server.
 //
-// Messages go out in batches of 2000 (14 kB, within RtMidi's 16 kB JACK
-// queue); between batches, untimed, JACK empties the queue, so both sides
-// measure the call and not the server's throughput. "Interleaved" times
+// Messages go out in batches of 2000 (within both rings); between batches,
+// untimed, JACK empties the rings, so both sides measure the call and not
+// the server's throughput. "Interleaved" times
 // both sides in turn within each iteration, so that they see the same
 // machine; its counters give the median nanoseconds per message of each and
 // their ratio, and the last line repeats the ratio's median over the
 // repetitions.
 
+#include "BareJackSender.h"
 #include "JackServer.h"
 #include "TMidiOutput.h"
-#include "backends/rtmidi/RtMidiBackend.h"
+#include "backends/jack/JackMidiBackend.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -37,7 +40,7 @@ public:
                 continue;
             if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end()) {
                 medianRatio = ratio->second.value;
-                medianBare = run.counters.at("RtMidi_ns").value;
+                medianBare = run.counters.at("libjack_ns").value;
                 medianOutput = run.counters.at("TMidiOutput_ns").value;
             }
         }
@@ -50,27 +53,27 @@ public:
 
 struct Sides
 {
-    RtMidiOut& bare;
+    BareJackSender& bare;
     TMidiOutput& output;
-    RtMidiBackend& jack;
+    JackMidiBackend& jack;
 
     void sendBare(int i)
     {
         const unsigned char message[3] = {static_cast<unsigned char>(0xB0 | (i & 15)), 7,
                                           static_cast<unsigned char>(i & 0x7F)};
-        bare.sendMessage(message, 3);
+        bare.send(message, 3);
     }
     void sendOutput(int i)
     {
         output.SendShortMessage(static_cast<std::uint8_t>(0xB0 | (i & 15)), 7,
                                 static_cast<std::uint8_t>(i & 0x7F));
     }
-    // Until the queue is empty: a busy machine runs JACK's cycles late, and
-    // a batch into a queue still full would be refused.
+    // Until both rings are empty: a busy machine runs JACK's cycles late,
+    // and a batch into a ring still full would be refused.
     void drain()
     {
-        for (int attempt = 0; attempt < 100 && !jack.drain(); ++attempt) {
-        }
+        jack.waitUntilSent(std::chrono::milliseconds(2000));
+        bare.drain();
     }
 };
 
@@ -123,7 +126,7 @@ void interleaved(benchmark::State& state, Sides& sides)
     }
     const double bare = median(bareBatches);
     const double output = median(outputBatches);
-    state.counters["RtMidi_ns"] = bare * 1e9 / Batch;
+    state.counters["libjack_ns"] = bare * 1e9 / Batch;
     state.counters["TMidiOutput_ns"] = output * 1e9 / Batch;
     state.counters["ratio"] = output / bare;
 }
@@ -134,7 +137,7 @@ void registerBenchmarks(Sides& sides)
         b->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
         return b;
     };
-    configure(benchmark::RegisterBenchmark("RtMidiOut::sendMessage", [&sides](benchmark::State& s) {
+    configure(benchmark::RegisterBenchmark("libjack ring buffer", [&sides](benchmark::State& s) {
         batches(s, sides, [&sides](int i) { sides.sendBare(i); });
     }));
     configure(benchmark::RegisterBenchmark(
@@ -160,8 +163,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No JACK server: %s\n", qPrintable(server.errorText()));
         return 1;
     }
-    auto backend = std::make_unique<RtMidiBackend>(RtMidi::UNIX_JACK);
-    RtMidiBackend& jack = *backend;
+    auto backend = std::make_unique<JackMidiBackend>();
+    JackMidiBackend& jack = *backend;
     TMidiOutput output(std::move(backend));
     output.setDeviceID(MidiBackend::VirtualPort);
     if (!output.OpenDevice()) {
@@ -169,7 +172,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Sides sides{*jack.rtMidiOut(), output, jack};
+    BareJackSender bare("tarn-bare");
+    if (!bare.ok()) {
+        std::fprintf(stderr, "Cannot open the bare JACK client\n");
+        return 1;
+    }
+    Sides sides{bare, output, jack};
     registerBenchmarks(sides);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -177,7 +185,7 @@ int main(int argc, char** argv)
     output.CloseDevice();
 
     if (reporter.medianRatio > 0) {
-        std::printf("TMidiOutput::SendShortMessage / RtMidiOut::sendMessage: %.3fx "
+        std::printf("TMidiOutput::SendShortMessage / bare libjack client: %.3fx "
                     "(median, %.1f ns vs %.1f ns per message)\n",
                     reporter.medianRatio, reporter.medianOutput, reporter.medianBare);
     }

@@ -563,10 +563,12 @@ void TForm1::OpenDevs()
     // opened as the main input as well.
     if (m_controller->inputName().isEmpty() || MidiInput1->ProductName() != m_controller->inputName())
         m_inputPorts->open();
-    m_controller->open();
     const OutputPortPolicy::Display current{MidiOutText->String_(), MidiOutText->toolTip()};
     const OutputPortPolicy::Display opened = m_ports->open(current);
     showPort(opened.text, opened.toolTip);
+    // Last: on JACK each connection made stalls the server's cycles a moment,
+    // which would crowd the feedback's paced values together.
+    m_controller->open();
     m_menu->MidiThru1->setEnabled(m_thru->available());
     installCardDriver();
 }

@@ -2,8 +2,6 @@
 
 #include "StatusLine.h"
 
-#include <QAccessible>
-
 StatusLineView::StatusLineView(StatusLine& status, QWidget* parent) : QLabel(parent), m_status(status)
 {
     setObjectName(QStringLiteral("StatusText"));
@@ -25,13 +23,6 @@ void StatusLineView::showText()
     // text then repaints the line alone instead of laying out the window.
     if (isVisible() && minimumSize() != maximumSize())
         setFixedSize(size());
+    // The label's name is its text: QLabel says once that it changed.
     setText(m_status.text());
-    if (QAccessible::isActive()) {
-        // The label's name is its text; say that it changed, and that the
-        // whole line is new (some readers only follow text events).
-        QAccessibleEvent named(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&named);
-        QAccessibleEvent alert(this, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
 }

@@ -1,6 +1,9 @@
 #include "MidiBackendFactory.h"
 
 #include "MidiLog.h"
+#include "backends/jack/JackMidiBackend.h"
+#include "backends/jack/JackMidiInputBackend.h"
+#include "backends/jack/JackStack.h"
 #include "backends/null/NullMidiBackend.h"
 #include "backends/null/NullMidiInputBackend.h"
 #include "backends/rtmidi/RtMidiBackend.h"
@@ -12,7 +15,11 @@
 namespace {
 // The controller's own ports, apart from the console's main ones.
 constexpr const char* ControllerInPort = "Tarnovelle Controller In";
+constexpr const char* ControllerJackInPort = "Controller In";
 constexpr const char* FeedbackPort = "Tarnovelle Feedback";
+// On JACK the client carries the console's name already.
+constexpr const char* ControllerClient = "Tarnovelle Controller";
+constexpr const char* ControllerFeedbackPort = "Feedback Out";
 
 MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
 {
@@ -45,6 +52,27 @@ MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
     return backends;
 }
 
+MidiBackends jack(bool withInput)
+{
+    // Without a server this is still the stack: its opens say so, and it
+    // finds a server that starts later.
+    auto consoleClients = std::make_shared<JackClientNames>();
+    auto stack = std::make_shared<JackStack>(JackStack::Names{}, consoleClients);
+    MidiBackends backends;
+    backends.output = std::make_unique<JackMidiBackend>(stack);
+    if (withInput) {
+        backends.input = std::make_unique<JackMidiInputBackend>(stack);
+        // The controller's ports live on a client of their own: its input
+        // is not the main one and feeds no thru.
+        auto controller = std::make_shared<JackStack>(
+            JackStack::Names{ControllerClient, ControllerFeedbackPort, ControllerJackInPort},
+            consoleClients);
+        backends.controllerInput = std::make_unique<JackMidiInputBackend>(controller);
+        backends.feedbackOutput = std::make_unique<JackMidiBackend>(controller);
+    }
+    return backends;
+}
+
 MidiBackends noStack(const std::string& whyNot)
 {
     return {std::make_unique<NullMidiBackend>(whyNot), std::make_unique<NullMidiInputBackend>(whyNot),
@@ -71,9 +99,7 @@ MidiBackends create(const QString& apiSetting, bool withInput)
             backends.output)
             return backends;
     }
-    if (MidiBackends backends = tryRtMidi(RtMidi::UNIX_JACK, withInput, whyNot); backends.output)
-        return backends;
-    return noStack(whyNot);
+    return jack(withInput);
 }
 
 } // namespace

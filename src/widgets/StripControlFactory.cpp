@@ -64,7 +64,6 @@ TRangeSlider* StripControlFactory::createPan(int strip, QWidget* parent)
     pan->setBMPMinSource(SkinPicture(&PanArt::thumb, ratio));
     pan->setMinSliderCursor(Qt::SizeHorCursor);
     pan->setMax(127);
-    pan->setMaxPosition(127);
     pan->setMinPosition(63);
     return pan;
 }

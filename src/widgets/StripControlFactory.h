@@ -15,9 +15,8 @@ public:
     // Min 0, Max 126, Position 0 at the minimum stop. Spoken as "Knob <k+1>".
     static TXSpinSlider* createKnob(int knobNumber, QWidget* parent);
 
-    // Pan<strip>, 36 x 10: Max 127, MaxPosition 127 (no maximum thumb picture,
-    // so it can be neither seen nor grabbed), MinPosition 63. The pan value is
-    // MinPosition, reported through OnMinChange. Spoken as "Pan <strip+1>".
+    // Pan<strip>, 36 x 10: one thumb, Max 127, MinPosition 63. The pan value
+    // is MinPosition, reported through OnMinChange. Spoken as "Pan <strip+1>".
     static TRangeSlider* createPan(int strip, QWidget* parent);
 
     // MuteBtn<strip> / SoloBtn<strip>, 32 x 12, flat, lit red / amber when

@@ -5,12 +5,7 @@
 #include "TriState.h"
 #include "WidgetAccessibility.h"
 
-#include <QAccessible>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -51,38 +46,33 @@ ButtonArt::Look defaultLook(int slot)
 } // namespace
 
 TBitCheckBox::TBitCheckBox(QWidget* parent)
-    : QWidget(parent)
+    : QCheckBox(parent)
     , m_color(palette().color(QPalette::Button))
 {
     WidgetAccessibility::install();
     resize(CreatedSize);
     setFocusPolicy(Qt::StrongFocus);
+    setTristate(true);
     for (int slot = 0; slot < SlotCount; ++slot)
         setGlyph(Slot(slot), SkinPicture());
     for (Glyph& glyph : m_glyphs)
         glyph.cells = 1;
+    connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
     // The control starts with its name as its caption.
     connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
-        if (m_captionFollowsName) {
-            m_caption = name;
-            regrabAccelerator();
-            update();
-        }
+        if (m_captionFollowsName)
+            setText(name);
     });
 }
 
-void TBitCheckBox::setState(Qt::CheckState state)
+void TBitCheckBox::nextCheckState()
 {
-    if (state == m_state)
-        return;
-    m_state = state;
-    announceState();
-    update();
+    setCheckState(fromTriState(nextTriState(toTriState(checkState()), m_allowGrayed)));
 }
 
-void TBitCheckBox::setChecked(bool checked)
+bool TBitCheckBox::hitButton(const QPoint& pos) const
 {
-    setState(checked ? Qt::Checked : Qt::Unchecked);
+    return rect().contains(pos);
 }
 
 void TBitCheckBox::setAlignment(Qt::Alignment alignment)
@@ -156,11 +146,7 @@ void TBitCheckBox::setGrayedNumGlyphs(int cells)
 void TBitCheckBox::setCaption(const QString& caption)
 {
     m_captionFollowsName = false;
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    regrabAccelerator();
-    update();
+    setText(caption);
 }
 
 void TBitCheckBox::setColor(const QColor& color)
@@ -175,49 +161,17 @@ void TBitCheckBox::setCtl3D(bool ctl3D)
     update();
 }
 
-void TBitCheckBox::regrabAccelerator()
+const TBitCheckBox::Glyph& TBitCheckBox::shownGlyph() const
 {
-    if (m_acceleratorId != 0)
-        releaseShortcut(m_acceleratorId);
-    m_acceleratorId = 0;
-    const QKeySequence accelerator = QKeySequence::mnemonic(m_caption);
-    if (!accelerator.isEmpty())
-        m_acceleratorId = grabShortcut(accelerator);
-}
-
-void TBitCheckBox::announceState()
-{
-    QAccessible::State changed;
-    changed.checked = true;
-    changed.checkStateMixed = true;
-    QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
-}
-
-void TBitCheckBox::click()
-{
-    setState(fromTriState(nextTriState(toTriState(m_state), m_allowGrayed)));
-    emit OnClick(this);
-    if (isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus && !hasFocus())
-        setFocus(Qt::OtherFocusReason);
-}
-
-TBitCheckBox::Slot TBitCheckBox::slotOf(Qt::CheckState state) const
-{
-    switch (state) {
+    switch (checkState()) {
     case Qt::Checked:
-        return CheckedSlot;
+        return m_glyphs[CheckedSlot];
     case Qt::PartiallyChecked:
-        return GrayedSlot;
+        return m_glyphs[GrayedSlot];
     case Qt::Unchecked:
         break;
     }
-    return UncheckedSlot;
-}
-
-const TBitCheckBox::Glyph& TBitCheckBox::shownGlyph() const
-{
-    return m_glyphs[slotOf(m_state)];
+    return m_glyphs[UncheckedSlot];
 }
 
 QRect TBitCheckBox::captionRect() const
@@ -225,8 +179,9 @@ QRect TBitCheckBox::captionRect() const
     const Glyph& glyph = shownGlyph();
     const int cellWidth = glyph.picture.logicalSize().width() / glyph.cells;
     const QFontMetrics metrics = fontMetrics();
-    int textWidth = metrics.horizontalAdvance(m_caption);
-    if (m_caption.contains(QLatin1Char('&')))
+    const QString caption = text();
+    int textWidth = metrics.horizontalAdvance(caption);
+    if (caption.contains(QLatin1Char('&')))
         textWidth -= metrics.horizontalAdvance(QLatin1Char('&'));
     const IntRect r = GlyphLayout::captionRect(!(m_alignment & Qt::AlignLeft), cellWidth,
                                                textWidth, metrics.height(), width(), height());
@@ -301,19 +256,20 @@ void TBitCheckBox::paintEvent(QPaintEvent*)
     p.fillRect(rect(), m_color);
 
     const QRect caption = captionRect();
-    if (!caption.isEmpty() && !m_caption.isEmpty()) {
+    const QString captionText = text();
+    if (!caption.isEmpty() && !captionText.isEmpty()) {
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine
                           | Qt::TextShowMnemonic;
         if (!isEnabled()) {
             if (m_ctl3D) {
                 p.setPen(palette().color(QPalette::Light));
-                p.drawText(caption.translated(1, 1), flags, m_caption);
+                p.drawText(caption.translated(1, 1), flags, captionText);
             }
             p.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
         } else {
             p.setPen(palette().color(QPalette::Active, QPalette::WindowText));
         }
-        p.drawText(caption, flags, m_caption);
+        p.drawText(caption, flags, captionText);
     }
 
     const QRect picture = pictureRect();
@@ -328,96 +284,11 @@ void TBitCheckBox::paintEvent(QPaintEvent*)
             option.rect = caption;
             option.backgroundColor = m_color;
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
-        } else if (m_keyboardFocus) {
+        } else if (window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
             // No caption in sight: frame the picture so keyboard users can
             // see where they are.
             p.setPen(QPen(palette().color(QPalette::Highlight), 1.0, Qt::DotLine));
             p.drawRect(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
         }
     }
-}
-
-void TBitCheckBox::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
-    event->accept();
-}
-
-void TBitCheckBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool clicked = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (clicked)
-        click();
-}
-
-void TBitCheckBox::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        // Holding the key down does not make the key flicker on and off.
-        if (!event->isAutoRepeat())
-            click();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TBitCheckBox::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
-}
-
-bool TBitCheckBox::event(QEvent* event)
-{
-    if (event->type() == QEvent::Shortcut) {
-        auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (shortcut->shortcutId() == m_acceleratorId && m_acceleratorId != 0) {
-            if (isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus) {
-                setFocus(Qt::ShortcutFocusReason);
-                click();
-            }
-            return true;
-        }
-    }
-    return QWidget::event(event);
-}
-
-void TBitCheckBox::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason
-                      || event->reason() == Qt::BacktabFocusReason
-                      || event->reason() == Qt::ShortcutFocusReason;
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void TBitCheckBox::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    update();
-    QWidget::focusOutEvent(event);
-}
-
-void TBitCheckBox::changeEvent(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::EnabledChange:
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-        update();
-        break;
-    default:
-        break;
-    }
-    QWidget::changeEvent(event);
 }

@@ -2,43 +2,31 @@
 
 #include "SkinPicture.h"
 
+#include <QCheckBox>
 #include <QColor>
 #include <QImage>
-#include <QKeySequence>
-#include <QWidget>
 
 // A check box drawn from pictures: one glyph strip per state (unchecked,
 // checked, grayed), each with one or two equal cells (enabled, then
-// disabled), and an optional caption beside it. Clicking or pressing space
-// toggles it and raises OnClick; setting State or Checked from code only
-// repaints.
-class TBitCheckBox : public QWidget
+// disabled), and an optional caption beside it. QCheckBox does the clicking,
+// the space key, the caption's mnemonic and the focus; this class paints and
+// keeps the strips. Clicking raises OnClick; setting State or Checked from
+// code only repaints.
+class TBitCheckBox : public QCheckBox
 {
     Q_OBJECT
-    Q_PROPERTY(Qt::CheckState State READ State WRITE setState)
-    Q_PROPERTY(bool Checked READ Checked WRITE setChecked)
-    Q_PROPERTY(bool AllowGrayed READ AllowGrayed WRITE setAllowGrayed)
-    Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE setAlignment)
-    Q_PROPERTY(QImage CheckedGlyph READ CheckedGlyph WRITE setCheckedGlyph)
-    Q_PROPERTY(QImage UncheckedGlyph READ UncheckedGlyph WRITE setUncheckedGlyph)
-    Q_PROPERTY(QImage GrayedGlyph READ GrayedGlyph WRITE setGrayedGlyph)
-    Q_PROPERTY(int CheckedNumGlyphs READ CheckedNumGlyphs WRITE setCheckedNumGlyphs)
-    Q_PROPERTY(int UncheckedNumGlyphs READ UncheckedNumGlyphs WRITE setUncheckedNumGlyphs)
-    Q_PROPERTY(int GrayedNumGlyphs READ GrayedNumGlyphs WRITE setGrayedNumGlyphs)
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(QColor Color READ Color WRITE setColor)
-    Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE setCtl3D)
-
 public:
     explicit TBitCheckBox(QWidget* parent = nullptr);
 
     // Grayed is Qt::PartiallyChecked.
-    Qt::CheckState State() const { return m_state; }
-    void setState(Qt::CheckState state);
-    bool Checked() const { return m_state == Qt::Checked; }
-    void setChecked(bool checked);
+    Qt::CheckState State() const { return checkState(); }
+    void setState(Qt::CheckState state) { setCheckState(state); }
+    // True exactly when the State is checked (not when grayed).
+    bool Checked() const { return checkState() == Qt::Checked; }
+    void setChecked(bool checked) { setState(checked ? Qt::Checked : Qt::Unchecked); }
 
-    // Whether a click passes through the grayed state.
+    // Whether a click passes through the grayed state. (QCheckBox itself
+    // stays tristate, so that it can always show the grayed state.)
     bool AllowGrayed() const { return m_allowGrayed; }
     void setAllowGrayed(bool allow) { m_allowGrayed = allow; }
 
@@ -67,9 +55,9 @@ public:
     int GrayedNumGlyphs() const { return m_glyphs[GrayedSlot].cells; }
     void setGrayedNumGlyphs(int cells);
 
-    // The caption; "&" marks the accelerator letter. Until set, it follows
-    // the object name.
-    QString Caption() const { return m_caption; }
+    // The button's text; "&" marks the mnemonic. Until set, it follows the
+    // object name.
+    QString Caption() const { return text(); }
     void setCaption(const QString& caption);
 
     // Fills the control and replaces the pictures' transparent colour.
@@ -80,10 +68,6 @@ public:
     bool Ctl3D() const { return m_ctl3D; }
     void setCtl3D(bool ctl3D);
 
-    // Toggle, raise OnClick, then take the focus if possible: what a mouse
-    // click, the space key or an accessibility press does.
-    void click();
-
     // The caption box and the picture's place, in logical pixels.
     QRect captionRect() const;
     QRect pictureRect() const;
@@ -92,20 +76,15 @@ public:
     QImage shownCell() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void OnClick(TBitCheckBox* sender);
 
 protected:
-    bool event(QEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+    void nextCheckState() override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     enum Slot { UncheckedSlot, CheckedSlot, GrayedSlot, SlotCount };
@@ -118,22 +97,14 @@ private:
 
     void setGlyph(Slot slot, const SkinPicture& glyph);
     void setCells(Slot slot, int cells);
-    Slot slotOf(Qt::CheckState state) const;
     const Glyph& shownGlyph() const;
-    void regrabAccelerator();
-    void announceState();
     void matchScreen();
     static QImage keyedCopy(const QImage& glyph);
 
-    Qt::CheckState m_state = Qt::Unchecked;
     bool m_allowGrayed = false;
     Qt::Alignment m_alignment = Qt::AlignRight;
     Glyph m_glyphs[SlotCount];
-    QString m_caption;
     bool m_captionFollowsName = true;
     QColor m_color;
     bool m_ctl3D = true;
-    bool m_pressed = false;
-    bool m_keyboardFocus = false;
-    int m_acceleratorId = 0;
 };

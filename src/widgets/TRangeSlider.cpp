@@ -2,7 +2,6 @@
 
 #include "WidgetAccessibility.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
@@ -34,37 +33,26 @@ bool isSeeThrough(QRgb pixel, QRgb transparent)
 } // namespace
 
 TRangeSlider::TRangeSlider(QWidget* parent)
-    : QWidget(parent)
+    : QAbstractSlider(parent)
     , m_createdCursor(cursor())
 {
     WidgetAccessibility::install();
+    setOrientation(Qt::Horizontal);
+    setRange(0, 100);
+    setSingleStep(1);
+    setPageStep(10);
+    // Tab reaches it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     resize(DefaultHorizontal);
     setMouseTracking(true);
 }
 
 void TRangeSlider::setMinTransparent(const QColor& colour)
 {
-    if (!isBlackOrWhite(colour) || colour.rgb() == m_minTransparent.rgb())
+    if (!isBlackOrWhite(colour) || colour.rgb() == m_transparent.rgb())
         return;
-    m_minTransparent = colour;
-    m_minMasked = buildMasked(m_minThumb.image(), m_minTransparent);
-    update();
-}
-
-void TRangeSlider::setMaxTransparent(const QColor& colour)
-{
-    if (!isBlackOrWhite(colour) || colour.rgb() == m_maxTransparent.rgb())
-        return;
-    m_maxTransparent = colour;
-    m_maxMasked = buildMasked(m_maxThumb.image(), m_maxTransparent);
-    update();
-}
-
-void TRangeSlider::setThumb(SkinPicture& thumb, QImage& masked, const QColor& transparent,
-                            const SkinPicture& image)
-{
-    thumb = image;
-    masked = buildMasked(thumb.image(), transparent);
+    m_transparent = colour;
+    m_masked = QImage();
     update();
 }
 
@@ -75,17 +63,9 @@ void TRangeSlider::setBMPMin(const QImage& image)
 
 void TRangeSlider::setBMPMinSource(const SkinPicture& image)
 {
-    setThumb(m_minThumb, m_minMasked, m_minTransparent, image);
-}
-
-void TRangeSlider::setBMPMax(const QImage& image)
-{
-    setBMPMaxSource(SkinPicture(image));
-}
-
-void TRangeSlider::setBMPMaxSource(const SkinPicture& image)
-{
-    setThumb(m_maxThumb, m_maxMasked, m_maxTransparent, image);
+    m_thumb = image;
+    m_masked = QImage();
+    update();
 }
 
 void TRangeSlider::setBMPTrack(const QImage& image)
@@ -105,117 +85,62 @@ void TRangeSlider::sizeToTrack()
     if (!m_track.isNull())
         resize(m_track.logicalSize());
     else
-        resize(m_kind == rsHorizontal ? DefaultHorizontal : DefaultVertical);
+        resize(sizeHint());
 }
 
 void TRangeSlider::setMax(int value)
 {
-    if (value < m_min)
-        return;
-    m_max = value;
-    // Lower thumb first: with SafeValues the upper one may not pass it.
-    if (m_minPosition > m_max)
-        setMinPosition(m_max);
-    if (m_maxPosition > m_max)
-        setMaxPosition(m_max);
-    update();
+    if (value >= minimum())
+        setMaximum(value);
 }
 
 void TRangeSlider::setMin(int value)
 {
-    if (value > m_max)
-        return;
-    m_min = value;
-    // Upper thumb first, so that the lower one may follow it up.
-    if (m_maxPosition < m_min)
-        setMaxPosition(m_min);
-    if (m_minPosition < m_min)
-        setMinPosition(m_min);
-    update();
+    if (value <= maximum())
+        setMinimum(value);
 }
 
 void TRangeSlider::setMinPosition(int value)
 {
-    if ((m_safeValues && value > m_maxPosition) || value < m_min || value > m_max
-        || value == m_minPosition)
-        return;
-    m_minPosition = value;
-    update();
-    QAccessibleValueChangeEvent change(this, m_minPosition);
-    QAccessible::updateAccessibility(&change);
-    emit OnMinChange(this);
-    emit OnChange(this);
+    if (value >= minimum() && value <= maximum())
+        setValue(value);
 }
 
-void TRangeSlider::setMaxPosition(int value)
+void TRangeSlider::sliderChange(SliderChange change)
 {
-    if ((m_safeValues && value < m_minPosition) || value < m_min || value > m_max
-        || value == m_maxPosition)
+    if (change == SliderValueChange) {
+        // Only the thumb moved: its old place and its new one.
+        update(m_paintedThumb.united(minThumbRect()));
+        emit OnMinChange(this);
         return;
-    m_maxPosition = value;
-    update();
-    emit OnMaxChange(this);
-    emit OnChange(this);
-}
-
-void TRangeSlider::setSafeValues(bool safe)
-{
-    if (safe == m_safeValues)
-        return;
-    m_safeValues = safe;
-    if (m_maxPosition < m_minPosition)
-        setMinPosition(m_maxPosition);
-}
-
-void TRangeSlider::setChange(int value)
-{
-    if (value >= m_min && value <= m_max)
-        m_change = value;
-}
-
-void TRangeSlider::setKind(TRangeSliderKind kind)
-{
-    if (kind == m_kind)
-        return;
-    m_kind = kind;
-    sizeToTrack();
-    update();
+    }
+    QAbstractSlider::sliderChange(change);
 }
 
 SliderAxis TRangeSlider::axis() const
 {
-    return m_kind == rsHorizontal ? SliderAxis::Horizontal : SliderAxis::Vertical;
+    return orientation() == Qt::Horizontal ? SliderAxis::Horizontal : SliderAxis::Vertical;
 }
 
-int TRangeSlider::travelOf(const SkinPicture& picture) const
+int TRangeSlider::travel() const
 {
-    const QSize thumb = picture.logicalSize();
+    const QSize thumb = m_thumb.logicalSize();
     return SliderGeometry::travel(axis(), width(), height(), thumb.width(), thumb.height());
-}
-
-QRect TRangeSlider::thumbRect(const SkinPicture& picture, int position) const
-{
-    const QSize thumb = picture.logicalSize();
-    const IntRect r = SliderGeometry::thumbRect(axis(), !m_track.isNull(), width(), height(),
-                                                thumb.width(), thumb.height(), position, m_max);
-    return QRect(r.left, r.top, r.width(), r.height());
 }
 
 QRect TRangeSlider::minThumbRect() const
 {
-    return thumbRect(m_minThumb, m_minPosition);
-}
-
-QRect TRangeSlider::maxThumbRect() const
-{
-    return thumbRect(m_maxThumb, m_maxPosition);
+    const QSize thumb = m_thumb.logicalSize();
+    const IntRect r = SliderGeometry::thumbRect(axis(), !m_track.isNull(), width(), height(),
+                                                thumb.width(), thumb.height(), value(), maximum());
+    return QRect(r.left, r.top, r.width(), r.height());
 }
 
 QSize TRangeSlider::sizeHint() const
 {
     if (!m_track.isNull())
         return m_track.logicalSize();
-    return m_kind == rsHorizontal ? DefaultHorizontal : DefaultVertical;
+    return orientation() == Qt::Horizontal ? DefaultHorizontal : DefaultVertical;
 }
 
 QImage TRangeSlider::buildMasked(const QImage& image, const QColor& transparent)
@@ -233,39 +158,32 @@ QImage TRangeSlider::buildMasked(const QImage& image, const QColor& transparent)
     return masked;
 }
 
-bool TRangeSlider::isOpaqueAt(const SkinPicture& picture, const QColor& transparent,
-                              const QRect& rect, const QPoint& point) const
+bool TRangeSlider::isOpaqueAt(const QPoint& point) const
 {
-    if (picture.isNull() || !rect.contains(point))
+    const QRect rect = minThumbRect();
+    if (m_thumb.isNull() || !rect.contains(point))
         return false;
     // Sample the device pixel under the centre of the logical pixel.
-    const QImage& image = picture.image();
+    const QImage& image = m_thumb.image();
     const qreal ratio = image.devicePixelRatio();
     const int x = qFloor((point.x() - rect.left() + 0.5) * ratio);
     const int y = qFloor((point.y() - rect.top() + 0.5) * ratio);
     if (!image.valid(x, y))
         return false;
-    return !isSeeThrough(image.pixel(x, y), transparent.rgb());
+    return !isSeeThrough(image.pixel(x, y), m_transparent.rgb());
 }
 
 void TRangeSlider::matchScreen()
 {
     const qreal ratio = devicePixelRatioF();
     m_track.matchRatio(ratio);
-    if (m_minThumb.matchRatio(ratio))
-        m_minMasked = QImage();
-    if (m_maxThumb.matchRatio(ratio))
-        m_maxMasked = QImage();
+    if (m_thumb.matchRatio(ratio) || m_masked.isNull())
+        m_masked = buildMasked(m_thumb.image(), m_transparent);
 }
 
 void TRangeSlider::paintEvent(QPaintEvent*)
 {
     matchScreen();
-    if (m_minMasked.isNull())
-        m_minMasked = buildMasked(m_minThumb.image(), m_minTransparent);
-    if (m_maxMasked.isNull())
-        m_maxMasked = buildMasked(m_maxThumb.image(), m_maxTransparent);
-
     QPainter p(this);
     if (m_track.isNull()) {
         // Nothing to show yet: the brush and the control's name.
@@ -275,16 +193,12 @@ void TRangeSlider::paintEvent(QPaintEvent*)
         return;
     }
     p.drawImage(QPointF(0, 0), m_track.image());
-    const QRect minRect = minThumbRect();
-    const QRect maxRect = maxThumbRect();
-    // The minimum thumb lies over the maximum one, except while the maximum
-    // one is being dragged.
-    if (m_drag.thumb() == ThumbDrag::Thumb::Maximum) {
-        p.drawImage(minRect.topLeft(), m_minMasked);
-        p.drawImage(maxRect.topLeft(), m_maxMasked);
-    } else {
-        p.drawImage(maxRect.topLeft(), m_maxMasked);
-        p.drawImage(minRect.topLeft(), m_minMasked);
+    m_paintedThumb = minThumbRect();
+    p.drawImage(m_paintedThumb.topLeft(), m_masked);
+    if (hasFocus()) {
+        // Keyboard users see which pan the arrows move.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1.0, Qt::DotLine));
+        p.drawRect(QRectF(m_paintedThumb).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 
@@ -296,18 +210,14 @@ void TRangeSlider::mousePressEvent(QMouseEvent* event)
     const QPoint point = pixelAt(event->position());
     if (!rect().contains(point) || m_drag.isDragging()) {
         m_drag.end();
-        update();
+        setSliderDown(false);
         return;
     }
     m_drag.press(point.x(), point.y());
-    const QRect minRect = minThumbRect();
-    if (minRect.contains(point)) {
-        if (isOpaqueAt(m_minThumb, m_minTransparent, minRect, point))
-            m_drag.begin(ThumbDrag::Thumb::Minimum);
-    } else if (isOpaqueAt(m_maxThumb, m_maxTransparent, maxThumbRect(), point)) {
-        m_drag.begin(ThumbDrag::Thumb::Maximum);
+    if (isOpaqueAt(point)) {
+        m_drag.begin(ThumbDrag::Thumb::Minimum);
+        setSliderDown(true);
     }
-    update();
 }
 
 void TRangeSlider::mouseMoveEvent(QMouseEvent* event)
@@ -315,38 +225,23 @@ void TRangeSlider::mouseMoveEvent(QMouseEvent* event)
     event->accept();
     const QPoint point = pixelAt(event->position());
     const bool inside = rect().contains(point);
-    if (inside) {
-        const QRect minRect = minThumbRect();
-        if (isOpaqueAt(m_minThumb, m_minTransparent, minRect, point))
-            setCursor(m_minCursor);
-        else if (!minRect.contains(point)
-                 && isOpaqueAt(m_maxThumb, m_maxTransparent, maxThumbRect(), point))
-            setCursor(m_maxCursor);
-        else
-            setCursor(m_createdCursor);
-    }
+    if (inside)
+        setCursor(isOpaqueAt(point) ? m_thumbCursor : m_createdCursor);
     if (!m_drag.isDragging() || !inside)
         return;
 
-    const bool minimum = m_drag.thumb() == ThumbDrag::Thumb::Minimum;
-    const int travel = travelOf(minimum ? m_minThumb : m_maxThumb);
+    const int travel = this->travel();
     if (travel <= 0)
         return;
-    const std::int64_t step = m_drag.stepTo(point.x(), point.y(), axis(), travel, m_max);
+    const std::int64_t step = m_drag.stepTo(point.x(), point.y(), axis(), travel, maximum());
     if (step == 0)
         return; // under one value so far: the movement keeps adding up
-    const int before = minimum ? m_minPosition : m_maxPosition;
-    const std::int64_t target = std::int64_t(before) + step;
-    // A step the setter rejects is dropped whole; the last point stays.
-    if (target >= std::numeric_limits<int>::min() && target <= std::numeric_limits<int>::max()) {
-        if (minimum)
-            setMinPosition(int(target));
-        else
-            setMaxPosition(int(target));
-    }
-    if ((minimum ? m_minPosition : m_maxPosition) != before)
-        m_drag.moved(point.x(), point.y());
-    update();
+    const std::int64_t target = std::int64_t(value()) + step;
+    // A step beyond the limits is dropped whole; the last point stays.
+    if (target < minimum() || target > maximum())
+        return;
+    setValue(int(target));
+    m_drag.moved(point.x(), point.y());
 }
 
 void TRangeSlider::mouseReleaseEvent(QMouseEvent* event)
@@ -355,5 +250,5 @@ void TRangeSlider::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_drag.end();
-    update();
+    setSliderDown(false);
 }

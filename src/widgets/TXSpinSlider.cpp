@@ -1,10 +1,7 @@
 #include "TXSpinSlider.h"
 
 #include "SkinPalette.h"
-#include "WidgetAccessibility.h"
 
-#include <QAccessible>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -20,30 +17,84 @@ QPoint pixelAt(const QPointF& position)
 } // namespace
 
 TXSpinSlider::TXSpinSlider(QWidget* parent)
-    : QWidget(parent)
+    : QDial(parent)
     , m_geometry(DefaultSide, DefaultSide)
     , m_indicatorColour(SkinPalette::IndicatorRest)
 {
-    WidgetAccessibility::install();
     resize(DefaultSide, DefaultSide);
     setCursor(Qt::CrossCursor);
     setContextMenuPolicy(Qt::CustomContextMenu);
     // Tab reaches it; a click does not take the focus, so the indicator a
     // mouse leaves behind is white as before.
     setFocusPolicy(Qt::TabFocus);
+    setSingleStep(1);
+    setPageStep(10);
+    applyRange();
+    // Keys land on the dial's value; one that stays on it while the knob
+    // stands outside its range still brings the knob back to the stop.
+    connect(this, &QAbstractSlider::actionTriggered, this, &TXSpinSlider::takeAction);
     m_reading = m_geometry.minimumStop();
     m_picture = QImage(DefaultSide, DefaultSide, QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
     drawIndicator(SkinPalette::IndicatorRest);
 }
 
+void TXSpinSlider::setMax(quint8 value)
+{
+    m_max = value;
+    applyRange();
+}
+
+void TXSpinSlider::setMin(quint8 value)
+{
+    m_min = value;
+    applyRange();
+}
+
+void TXSpinSlider::applyRange()
+{
+    // The dial runs from the lower to the higher stop; Up still turns toward
+    // Max when Max lies below Min.
+    m_storing = true;
+    setRange(std::min(m_min, m_max), std::max(m_min, m_max));
+    setInvertedControls(m_max < m_min);
+    setValue(m_position);
+    m_storing = false;
+}
+
+void TXSpinSlider::store(quint8 value)
+{
+    m_position = value;
+    m_storing = true;
+    setValue(value); // the dial's value stays within its range
+    m_storing = false;
+}
+
 void TXSpinSlider::setPosition(quint8 value)
 {
     erase();
-    m_position = value;
+    store(value);
     m_reading = m_geometry.fromValue(value, m_min, m_max);
     drawIndicator(restingColour());
-    announce();
+    emit OnPosChange(this);
+}
+
+void TXSpinSlider::sliderChange(SliderChange change)
+{
+    if (m_storing)
+        return;
+    if (change == SliderValueChange) {
+        // Keys, the wheel or assistive technology moved the value.
+        setPosition(quint8(value()));
+        return;
+    }
+    QAbstractSlider::sliderChange(change);
+}
+
+void TXSpinSlider::takeAction()
+{
+    if (sliderPosition() == value() && m_position != value())
+        setPosition(quint8(value()));
 }
 
 QColor TXSpinSlider::restingColour() const
@@ -51,81 +102,40 @@ QColor TXSpinSlider::restingColour() const
     return hasFocus() ? SkinPalette::IndicatorHeld : SkinPalette::IndicatorRest;
 }
 
-void TXSpinSlider::turnTo(int value)
-{
-    const int low = std::min<int>(m_min, m_max);
-    const int high = std::max<int>(m_min, m_max);
-    setPosition(quint8(std::clamp(value, low, high)));
-}
-
-void TXSpinSlider::turnBy(int steps)
-{
-    // Toward Max, whichever way round Min and Max are.
-    turnTo(int(m_position) + (m_max >= m_min ? steps : -steps));
-}
-
-void TXSpinSlider::keyPressEvent(QKeyEvent* event)
-{
-    if (m_dragging || (event->modifiers() & ~Qt::KeypadModifier)) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Right: turnBy(1); break;
-    case Qt::Key_Down:
-    case Qt::Key_Left: turnBy(-1); break;
-    case Qt::Key_PageUp: turnBy(10); break;
-    case Qt::Key_PageDown: turnBy(-10); break;
-    case Qt::Key_Home: turnTo(m_min); break;
-    case Qt::Key_End: turnTo(m_max); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
-    event->accept();
-}
-
 void TXSpinSlider::wheelEvent(QWheelEvent* event)
 {
-    if (m_dragging) {
-        event->accept();
+    event->accept();
+    if (isSliderDown())
         return;
-    }
-    // 120 eighths of a degree make one notch, and one step.
+    // One value per notch (120 eighths of a degree), toward Max for a turn up.
     m_wheelRemainder += event->angleDelta().y();
     const int steps = m_wheelRemainder / 120;
     m_wheelRemainder -= steps * 120;
     if (steps != 0)
-        turnBy(steps);
-    event->accept();
+        setPosition(quint8(std::clamp(value() + (invertedControls() ? -steps : steps) * singleStep(),
+                                      minimum(), maximum())));
 }
 
 void TXSpinSlider::focusInEvent(QFocusEvent* event)
 {
-    QWidget::focusInEvent(event);
-    showFocus();
+    QDial::focusInEvent(event);
+    redraw(restingColour());
 }
 
 void TXSpinSlider::focusOutEvent(QFocusEvent* event)
 {
-    QWidget::focusOutEvent(event);
+    QDial::focusOutEvent(event);
     m_wheelRemainder = 0;
-    showFocus();
+    redraw(restingColour());
 }
 
-void TXSpinSlider::showFocus()
+void TXSpinSlider::redraw(const QColor& colour)
 {
     // A drag keeps its held colour until the release.
-    if (m_dragging)
+    if (isSliderDown())
         return;
     erase();
-    drawIndicator(restingColour());
-}
-
-void TXSpinSlider::announce()
-{
-    QAccessibleValueChangeEvent change(this, int(m_position));
-    QAccessible::updateAccessibility(&change);
-    emit OnPosChange(this);
+    drawIndicator(colour);
 }
 
 void TXSpinSlider::setPicture(const QImage& picture)
@@ -150,7 +160,7 @@ void TXSpinSlider::pic2Changed()
 {
     m_geometry = KnobGeometry(width(), height());
     m_reading = m_geometry.minimumStop();
-    m_position = 0;
+    store(0);
     drawIndicator(SkinPalette::IndicatorRest);
 }
 
@@ -209,7 +219,7 @@ bool TXSpinSlider::followPointer(const QPointF& position)
     if (!reading)
         return false;
     m_reading = *reading;
-    m_position = quint8(KnobGeometry::valueAt(reading->angle, m_min, m_max));
+    store(quint8(KnobGeometry::valueAt(reading->angle, m_min, m_max)));
     return true;
 }
 
@@ -218,22 +228,22 @@ void TXSpinSlider::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    m_dragging = true;
+    setSliderDown(true);
     if (!followPointer(event->position()))
         return;
     erase();
     drawIndicator(SkinPalette::IndicatorHeld);
-    announce();
+    emit OnPosChange(this);
 }
 
 void TXSpinSlider::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!m_dragging || !followPointer(event->position()))
+    if (!isSliderDown() || !followPointer(event->position()))
         return;
     erase();
     drawIndicator(SkinPalette::IndicatorHeld);
-    announce();
+    emit OnPosChange(this);
 }
 
 void TXSpinSlider::mouseReleaseEvent(QMouseEvent* event)
@@ -241,14 +251,14 @@ void TXSpinSlider::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    m_dragging = false;
+    setSliderDown(false);
     // Always back to the resting colour, also when the pointer is released
     // exactly at the centre and the value stays.
     const bool moved = followPointer(event->position());
     erase();
     drawIndicator(restingColour());
     if (moved)
-        announce();
+        emit OnPosChange(this);
 }
 
 void TXSpinSlider::matchScreen()

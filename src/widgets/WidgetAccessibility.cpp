@@ -6,13 +6,10 @@
 #include "TQXEdit.h"
 #include "TQXSlider.h"
 #include "TRangeSlider.h"
-#include "TXSpinSlider.h"
 #include "UpDownControl.h"
 #include "ValueAccessible.h"
 
 #include <QAccessible>
-
-#include <algorithm>
 
 namespace {
 
@@ -24,23 +21,11 @@ QAccessibleInterface* fader(TQXSlider* f)
                                 [f] { return f->MaximumValue(); }, [f](int v) { f->setValue(v); }});
 }
 
-QAccessibleInterface* knob(TXSpinSlider* k)
-{
-    // A turn by hand reaches exactly the values between the two stops.
-    return new ValueAccessible(
-        k, QAccessible::Dial,
-        {[k] { return int(k->Position()); }, [k] { return int(std::min(k->Min(), k->Max())); },
-         [k] { return int(std::max(k->Min(), k->Max())); }, [k](int v) { k->setPosition(quint8(v)); }});
-}
-
 QAccessibleInterface* pan(TRangeSlider* r)
 {
-    // Only the minimum thumb is a control; with SafeValues it stops at the other.
-    return new ValueAccessible(
-        r, QAccessible::Slider,
-        {[r] { return r->MinPosition(); }, [r] { return r->Min(); },
-         [r] { return r->SafeValues() ? std::min(r->MaxPosition(), r->Max()) : r->Max(); },
-         [r](int v) { r->setMinPosition(v); }});
+    return new ValueAccessible(r, QAccessible::Slider,
+                               {[r] { return r->value(); }, [r] { return r->minimum(); },
+                                [r] { return r->maximum(); }, [r](int v) { r->setValue(v); }});
 }
 
 QAccessibleInterface* groupSelector(UpDownControl* u)
@@ -61,8 +46,6 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TQXSlider"))
         return fader(static_cast<TQXSlider*>(object));
-    if (className == QLatin1String("TXSpinSlider"))
-        return knob(static_cast<TXSpinSlider*>(object));
     if (className == QLatin1String("TRangeSlider"))
         return pan(static_cast<TRangeSlider*>(object));
     if (className == QLatin1String("UpDownControl"))

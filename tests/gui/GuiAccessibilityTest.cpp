@@ -1,4 +1,7 @@
 #include "GuiSession.h"
+#include "ProcessGuard.h"
+
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -30,4 +33,50 @@ TEST(GuiAccessibility, ControlsAreNamedAndAFaderMovesThroughAtSpi)
     const std::vector<GuiSession::Message> msgs = session.waitForMessages(1);
     ASSERT_FALSE(msgs.empty());
     EXPECT_EQ(msgs.back(), (GuiSession::Message{0xB2, 0x07, 77}));
+}
+
+// A fader step changes three things a screen reader follows: the fader's
+// value, its LCD and the status line. Each is announced once per step.
+TEST(GuiAccessibility, EachChangeOfAFaderDragIsAnnouncedOnce)
+{
+    GuiSession session;
+    GuiSession::Options options;
+    options.accessibility = true;
+    ASSERT_TRUE(session.start(options)) << session.error().toStdString();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), session.display());
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session.bus());
+    ProcessGuard listener(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TARN_ATSPI_DRIVER), "heard"}, env);
+    ASSERT_TRUE(listener.start()) << listener.errorText().toStdString();
+    ASSERT_TRUE(listener.waitForOutput([](const QString& out) { return out.contains("listening"); }))
+        << listener.output().toStdString();
+    // The console hears of the listener over the bus: move fader 1 until
+    // its change is heard.
+    bool ok = false;
+    for (int value = 10; value < 20 && !listener.output().contains("accessible-value Fader 1"); ++value) {
+        session.accessible({"set", "Fader 1", QString::number(value)}, &ok);
+        ASSERT_TRUE(ok) << session.error().toStdString();
+        listener.waitForOutput([](const QString& out) { return out.contains("accessible-value Fader 1"); },
+                               1000);
+    }
+    ASSERT_TRUE(listener.output().contains("accessible-value Fader 1")) << listener.output().toStdString();
+    // What is heard once nothing more comes for a second.
+    const auto quiet = [&listener] {
+        QString heard = listener.output();
+        for (QString last; last != heard;) {
+            last = heard;
+            listener.waitForOutput([&last](const QString& out) { return out.size() != last.size(); }, 1000);
+            heard = listener.output();
+        }
+        return heard;
+    };
+    const int before = int(quiet().size());
+
+    ASSERT_TRUE(session.drag(QPoint(111, 472), QPoint(111, 420)));
+    const QString heard = quiet().mid(before);
+    const int values = int(heard.count(QStringLiteral("accessible-value Fader 3")));
+    EXPECT_GT(values, 0) << heard.toStdString();
+    EXPECT_EQ(heard.count(QStringLiteral("accessible-description Value 3")), values) << heard.toStdString();
+    EXPECT_EQ(heard.count(QStringLiteral("accessible-name Status")), values) << heard.toStdString();
 }

@@ -19,6 +19,9 @@ namespace {
 
 using Message = GuiSession::Message;
 
+// The console's controller input, on a JACK client of its own.
+const QString ControllerInPort = QStringLiteral("Tarnovelle Controller:Controller In");
+
 // Faders 1..16 except 3 bound beforehand, fader n to CC 20+n on channel 2.
 QStringList storedSettings()
 {
@@ -58,7 +61,7 @@ TEST(GuiController, LearnedCcDrivesFaderThreeAndFeedbackFollowsAFileLoad)
     // The feedback port opened: every bound fader's position came.
     ASSERT_GE(motors->waitForMessages(15).size(), 15u) << session.diagnosis();
     ASSERT_TRUE(session.server().waitForConnection(
-        controller->portName(), QStringLiteral("Tarnovelle Controller In:Tarnovelle Controller In")))
+        controller->portName(), ControllerInPort))
         << session.diagnosis();
 
     // Learn: fader 3's popup, its last item ("Forget MIDI" is disabled while
@@ -134,7 +137,7 @@ TEST(GuiController, LearnedCcDrivesFaderThreeAndFeedbackFollowsAFileLoad)
     }
 
     ASSERT_TRUE(session.server().waitForConnection(
-        controller->portName(), QStringLiteral("Tarnovelle Controller In:Tarnovelle Controller In")))
+        controller->portName(), ControllerInPort))
         << session.diagnosis();
     const std::size_t synthOld = session.messages().size();
     ASSERT_TRUE(controller->send(0xB0, 7, 101));

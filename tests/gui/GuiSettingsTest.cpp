@@ -57,7 +57,15 @@ TEST(GuiSettings, CtrlEChoosesTheJackClientCapAndEveryLaterMessageGoesThere)
     const std::vector<GuiSession::Message> atCap = cap.settle();
     ASSERT_GE(atCap.size(), 2u) << session.diagnosis();
     EXPECT_TRUE(allOnStrip3Fader(atCap));
-    EXPECT_EQ(session.settle().size(), before) << "nothing more on the port left behind";
+    // The port left behind gets what Panic sends (no note hangs there) and
+    // nothing of the move.
+    const std::vector<GuiSession::Message> left = session.settle();
+    ASSERT_GE(left.size(), before);
+    std::vector<GuiSession::Message> panic;
+    for (int channel = 0; channel < 16; ++channel)
+        panic.push_back({static_cast<unsigned char>(0xB0 + channel), 0x7B, 0x00});
+    EXPECT_EQ(std::vector<GuiSession::Message>(left.begin() + static_cast<std::ptrdiff_t>(before), left.end()), panic)
+        << "only All Notes Off on every channel after the switch";
     EXPECT_EQ(cap.dropped(), 0);
 }
 

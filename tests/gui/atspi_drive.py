@@ -9,6 +9,9 @@ Usage: atspi_drive.py COMMAND...
   press NAME      runs the control's first action (a click)
   said DESC       prints "DESC=<name>" for the control described as DESC
                   (the status line, whose name is its text)
+  heard           prints "heard <event> <control>" for every name, description
+                  and value change the console announces, until stopped (the
+                  status line is "Status"); "listening" once listening
 Exits non-zero when the console or a control cannot be found.
 """
 import sys
@@ -59,7 +62,33 @@ def find_described(node, description, depth=0):
     return None
 
 
+HEARD = (
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
+    "object:property-change:accessible-value",
+)
+
+
+def heard():
+    def on_event(event):
+        try:
+            source = event.source
+            who = "Status" if source.description == "Status" else source.name
+        except Exception:  # the control went away meanwhile
+            who = "?"
+        print("heard %s %s" % (event.type, who))
+        sys.stdout.flush()
+
+    pyatspi.Registry.registerEventListener(on_event, *HEARD)
+    print("listening")
+    sys.stdout.flush()
+    pyatspi.Registry.start()
+
+
 def main(args):
+    if args == ["heard"]:
+        heard()
+        return
     app = console()
     while args:
         verb, name = args[0], args[1]

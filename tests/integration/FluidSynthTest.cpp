@@ -2,6 +2,7 @@
 #include "MidiBackendFactory.h"
 #include "TMidiOutput.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -83,7 +84,11 @@ TEST_F(FluidSynthTest, PlaysWhatIsSent)
     const std::uint8_t gmSystemOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     out.SendLongMessage(gmSystemOn, sizeof gmSystemOn);
     EXPECT_TRUE(out.CloseDevice());
-    EXPECT_EQ(channel2Preset(), startPreset) << fluid->output().toStdString();
+    // The close returns at once; what was sent leaves before the port goes.
+    QString closedPreset = channel2Preset();
+    for (QDeadlineTimer deadline(20000); closedPreset != startPreset && !deadline.hasExpired();)
+        closedPreset = channel2Preset();
+    EXPECT_EQ(closedPreset, startPreset) << fluid->output().toStdString();
     EXPECT_TRUE(fluid->isRunning());
 }
 

@@ -8,11 +8,14 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <algorithm>
+#include <QDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -167,6 +170,52 @@ INSTANTIATE_TEST_SUITE_P(
                                   "MIDI output Tarnovelle Out has gone: JACK server has shut down",
                                   "MIDI output Tarnovelle Out is back"}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+
+// Cuts libjack's notification channel of this process's JACK client called
+// `client`, as a server that drops that client does: the server stays up,
+// the client is told it has been shut down. The channel is the socket bound
+// to a path naming the client; the number of those cut.
+int cutNotificationChannel(const QString& client)
+{
+    int cut = 0;
+    const QString marker = QStringLiteral("jack_") + client + QLatin1Char('_');
+    for (const QString& entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System)) {
+        bool number = false;
+        const int fd = entry.toInt(&number);
+        if (!number)
+            continue;
+        sockaddr_un address{};
+        socklen_t length = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            address.sun_family != AF_UNIX)
+            continue;
+        if (QString::fromLocal8Bit(address.sun_path).contains(marker) &&
+            ::shutdown(fd, SHUT_RDWR) == 0)
+            ++cut;
+    }
+    return cut;
+}
+
+TEST_F(JackHotPlugTest, AClientDroppedWhileTheServerStaysUpComesBack)
+{
+    openTowardDump();
+    expectArrives(1);
+
+    ASSERT_GT(cutNotificationChannel(QStringLiteral("Tarnovelle")), 0)
+        << "no notification channel of the console's client found";
+    ASSERT_TRUE(lost->wait(20000)) << "the console did not notice its client go";
+    EXPECT_EQ(lost->takeFirst().at(0).toString(),
+              QStringLiteral("MIDI output tarn-dump:input has gone: JACK has closed the "
+                             "console's client"));
+    if (restored->isEmpty()) {
+        ASSERT_TRUE(restored->wait(20000)) << "the console did not come back";
+    }
+    EXPECT_EQ(restored->takeFirst().at(0).toString(),
+              QStringLiteral("MIDI output tarn-dump:input is back"));
+    expectArrives(2);
+    EXPECT_EQ(lost->count(), 0) << "told once";
+    EXPECT_TRUE(out->CloseDevice());
+}
 
 // Lets a stopped process run again however the test ends.
 class Resume

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString InputPort = QStringLiteral("Tarnovelle In:Tarnovelle In");
+const QString InputPort = QStringLiteral("Tarnovelle:Tarnovelle In");
 
 using Bytes = std::vector<unsigned char>;
 

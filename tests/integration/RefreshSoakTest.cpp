@@ -8,7 +8,7 @@
 #include "Mixer.h"
 #include "TForm1.h"
 #include "TMidiOutput.h"
-#include "backends/rtmidi/RtMidiBackend.h"
+#include "backends/jack/JackMidiBackend.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,7 @@ TEST(RefreshSoak, AThousandFullRefreshesReachAJackClientWholeAndInOrder) {
   QTemporaryDir jackDir;
   QTemporaryDir twinDir;
   std::unique_ptr<TForm1> console =
-      startConsole(std::make_unique<RtMidiBackend>(RtMidi::UNIX_JACK), jackDir);
+      startConsole(std::make_unique<JackMidiBackend>(), jackDir);
   ASSERT_TRUE(console->MidiOutput1->isOpen());
   ASSERT_EQ(console->MidiOutput1->ProductName(), recorder.portName());
   auto memory = std::make_unique<MemoryMidiBackend>(

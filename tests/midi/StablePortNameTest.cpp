@@ -1,4 +1,4 @@
-#include "backends/rtmidi/StablePortName.h"
+#include "StablePortName.h"
 
 #include <gtest/gtest.h>
 

@@ -223,6 +223,8 @@ TEST_F(BoxTest, AcceleratorFocusesClicksAndRaisesOnClick)
     ASSERT_TRUE(QTest::qWaitForWindowActive(box.get()));
     QTest::keyClick(box.get(), Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(box->hasFocus());
+    // The key shows the button pressed for a moment, then clicks.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !clicks.empty(); }));
     EXPECT_EQ(clicks, std::vector<Qt::CheckState>{Qt::Checked});
     box->setEnabled(false);
     QTest::keyClick(box.get(), Qt::Key_M, Qt::AltModifier);

@@ -3,12 +3,15 @@
 #include "WidgetTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QAccessibleValueInterface>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +19,6 @@
 namespace {
 const QColor Track(0x30, 0x30, 0x30);
 const QColor Thumb(0xc0, 0xc0, 0xc0);
-const QColor Other(0x20, 0x80, 0x20);
 
 // A pan-like thumb, 9 x 10, whose left column is black and whose right
 // column is white.
@@ -39,19 +41,10 @@ protected:
         slider->setBMPTrack(solidImage(QSize(36, 10), Track));
         slider->setBMPMin(panThumb());
         slider->setMax(127);
-        slider->setMaxPosition(127);
         slider->setMinPosition(63);
-        const auto record = [this](const char* what) {
-            return [this, what](TRangeSlider* sender) {
-                EXPECT_EQ(sender, slider.get());
-                events.push_back(what + std::to_string(what[1] == 'i' ? sender->MinPosition()
-                                                                       : sender->MaxPosition()));
-            };
-        };
-        QObject::connect(slider.get(), &TRangeSlider::OnMinChange, record("min "));
-        QObject::connect(slider.get(), &TRangeSlider::OnMaxChange, record("max "));
-        QObject::connect(slider.get(), &TRangeSlider::OnChange, [this](TRangeSlider*) {
-            events.push_back("change");
+        QObject::connect(slider.get(), &TRangeSlider::OnMinChange, [this](TRangeSlider* sender) {
+            EXPECT_EQ(sender, slider.get());
+            events.push_back("min " + std::to_string(sender->MinPosition()));
         });
     }
 
@@ -71,13 +64,10 @@ TEST(RangeSlider, CreatedWithDefaults)
     EXPECT_EQ(slider.Max(), 100);
     EXPECT_EQ(slider.Min(), 0);
     EXPECT_EQ(slider.MinPosition(), 0);
-    EXPECT_EQ(slider.MaxPosition(), 100);
-    EXPECT_TRUE(slider.SafeValues());
-    EXPECT_EQ(slider.Change(), 1);
-    EXPECT_EQ(slider.Kind(), TRangeSlider::rsHorizontal);
+    EXPECT_EQ(slider.orientation(), Qt::Horizontal);
     EXPECT_EQ(slider.MinTransparent(), QColor(Qt::black));
-    slider.setKind(TRangeSlider::rsVertical);
-    EXPECT_EQ(slider.size(), QSize(20, 100));
+    slider.setOrientation(Qt::Vertical);
+    EXPECT_EQ(slider.sizeHint(), QSize(20, 100));
     slider.setBMPTrack(solidImage(QSize(10, 36), Track, 2.0));
     EXPECT_EQ(slider.size(), QSize(10, 36));
 }
@@ -86,7 +76,6 @@ TEST_F(RangeTest, PanThumbSitsAtThirteen)
 {
     EXPECT_EQ(slider->size(), QSize(36, 10));
     EXPECT_EQ(slider->minThumbRect(), QRect(13, 0, 9, 10));
-    EXPECT_TRUE(slider->maxThumbRect().isEmpty());
     const QImage image = rendered();
     EXPECT_EQ(logicalPixel(image, QPoint(12, 5)), Track);
     EXPECT_EQ(logicalPixel(image, QPoint(13, 5)), Track); // black column: see-through
@@ -94,75 +83,48 @@ TEST_F(RangeTest, PanThumbSitsAtThirteen)
     EXPECT_EQ(logicalPixel(image, QPoint(21, 5)), QColor(Qt::white));
 }
 
-TEST_F(RangeTest, PositionSettersKeepTheirRules)
+TEST_F(RangeTest, PositionSetterKeepsItsRules)
 {
     struct Case
     {
         const char* what;
-        bool safe;
-        int min;
-        int max;
+        int set;
         Events expected;
-        int minPosition;
-        int maxPosition;
+        int position;
     };
-    // Start: 63 .. 127 on 0..127.
+    // Start: 63 on 0..127.
     const std::vector<Case> cases = {
-        {"unchanged is ignored", true, 63, 127, {}, 63, 127},
-        {"beyond Max is ignored", true, 128, 127, {}, 63, 127},
-        {"below Min is ignored", true, -1, 127, {}, 63, 127},
-        {"moves raise their own event, then OnChange", true, 70, 120,
-         {"min 70", "change", "max 120", "change"}, 70, 120},
-        {"SafeValues keeps the maximum above the minimum", true, 90, 80, {"min 90", "change"}, 90,
-         127},
-        {"without SafeValues the thumbs may cross", false, 90, 80,
-         {"min 90", "change", "max 80", "change"}, 90, 80},
+        {"unchanged is ignored", 63, {}, 63},
+        {"beyond Max is ignored", 128, {}, 63},
+        {"below Min is ignored", -1, {}, 63},
+        {"a move raises OnMinChange once", 70, {"min 70"}, 70},
+        {"up to Max", 127, {"min 127"}, 127},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        slider->setSafeValues(c.safe);
         events.clear();
-        slider->setMinPosition(c.min);
-        slider->setMaxPosition(c.max);
+        slider->setMinPosition(c.set);
         EXPECT_EQ(events, c.expected);
-        EXPECT_EQ(slider->MinPosition(), c.minPosition);
-        EXPECT_EQ(slider->MaxPosition(), c.maxPosition);
+        EXPECT_EQ(slider->MinPosition(), c.position);
     }
 }
 
-TEST_F(RangeTest, SwitchingSafeValuesBackOnPullsTheMinimumDown)
-{
-    slider->setMaxPosition(80);
-    slider->setMinPosition(90);
-    EXPECT_EQ(slider->MinPosition(), 63);
-    slider->setSafeValues(false);
-    slider->setMinPosition(90);
-    EXPECT_EQ(slider->MinPosition(), 90);
-    events.clear();
-    slider->setSafeValues(true);
-    EXPECT_EQ(slider->MinPosition(), 80);
-    EXPECT_EQ(events, (Events{"min 80", "change"}));
-}
-
-TEST_F(RangeTest, LimitsPullPositionsInsideWithTheirEvents)
+TEST_F(RangeTest, LimitsPullThePositionInsideWithItsEvent)
 {
     slider->setMinPosition(100);
     events.clear();
     slider->setMax(50);
     EXPECT_EQ(slider->Max(), 50);
     EXPECT_EQ(slider->MinPosition(), 50);
-    EXPECT_EQ(slider->MaxPosition(), 50);
-    EXPECT_EQ(events, (Events{"min 50", "change", "max 50", "change"}));
+    EXPECT_EQ(events, (Events{"min 50"}));
 
     slider->setMax(127);
-    slider->setMaxPosition(60);
     slider->setMinPosition(55);
     events.clear();
-    slider->setMin(70); // both below: the maximum moves first so the minimum may follow
+    slider->setMin(70);
     EXPECT_EQ(slider->MinPosition(), 70);
-    EXPECT_EQ(slider->MaxPosition(), 70);
-    EXPECT_EQ(events, (Events{"max 70", "change", "min 70", "change"}));
+    EXPECT_EQ(events, (Events{"min 70"}));
 
     events.clear();
     slider->setMin(200); // above Max: ignored
@@ -172,12 +134,41 @@ TEST_F(RangeTest, LimitsPullPositionsInsideWithTheirEvents)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(RangeTest, ChangeIsAcceptedOnlyWithinTheLimits)
+// The keys and the wheel move the pan like a drag: within its limits, one
+// event per change.
+TEST_F(RangeTest, KeysAndTheWheelMoveItWithinItsLimits)
 {
-    slider->setChange(10);
-    slider->setChange(128);
-    slider->setChange(-1);
-    EXPECT_EQ(slider->Change(), 10);
+    struct Case
+    {
+        const char* what;
+        std::function<void(TRangeSlider*)> act;
+        int expected;
+    };
+    const auto key = [](Qt::Key k) { return [k](TRangeSlider* w) { QTest::keyClick(w, k); }; };
+    const auto wheel = [](int delta) {
+        return [delta](TRangeSlider* w) {
+            QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &e);
+        };
+    };
+    const Case cases[] = {
+        {"right", key(Qt::Key_Right), 64},
+        {"left", key(Qt::Key_Left), 62},
+        {"page up", key(Qt::Key_PageUp), 73},
+        {"home", key(Qt::Key_Home), 0},
+        {"end", key(Qt::Key_End), 127},
+        {"a notch up moves right", wheel(120), 63 + QApplication::wheelScrollLines()},
+    };
+    EXPECT_EQ(slider->focusPolicy(), Qt::TabFocus);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        slider->setMinPosition(63);
+        events.clear();
+        c.act(slider.get());
+        EXPECT_EQ(slider->MinPosition(), c.expected);
+        EXPECT_EQ(events, Events{"min " + std::to_string(c.expected)});
+    }
 }
 
 TEST_F(RangeTest, OnlyBlackOrWhiteCanBeTransparent)
@@ -196,7 +187,7 @@ TEST_F(RangeTest, DraggingOnePixelMovesFiveValues)
     QTest::mousePress(slider.get(), Qt::LeftButton, {}, QPoint(17, 5));
     ASSERT_TRUE(slider->isDragging());
     QTest::mouseMove(slider.get(), QPoint(18, 5));
-    EXPECT_EQ(events, (Events{"min 68", "change"}));
+    EXPECT_EQ(events, (Events{"min 68"}));
     QTest::mouseRelease(slider.get(), Qt::LeftButton, {}, QPoint(18, 5));
     EXPECT_FALSE(slider->isDragging());
 }
@@ -213,7 +204,7 @@ TEST_F(RangeTest, RejectedStepIsDroppedWhole)
     EXPECT_TRUE(events.empty());
     QTest::mouseMove(slider.get(), press - QPoint(1, 0)); // from the unchanged last point
     EXPECT_EQ(slider->MinPosition(), 118);
-    EXPECT_EQ(events, (Events{"min 118", "change"}));
+    EXPECT_EQ(events, (Events{"min 118"}));
 }
 
 TEST_F(RangeTest, SmallMovementsAddUp)
@@ -227,7 +218,7 @@ TEST_F(RangeTest, SmallMovementsAddUp)
     QTest::mouseMove(slider.get(), QPoint(6, 5));
     EXPECT_TRUE(events.empty());
     QTest::mouseMove(slider.get(), QPoint(7, 5));
-    EXPECT_EQ(events, (Events{"min 1", "change"}));
+    EXPECT_EQ(events, (Events{"min 1"}));
     // Outside the control the drag pauses.
     QTest::mouseMove(slider.get(), QPoint(400, 5));
     EXPECT_EQ(slider->MinPosition(), 1);
@@ -235,29 +226,12 @@ TEST_F(RangeTest, SmallMovementsAddUp)
 
 TEST_F(RangeTest, PressOnATransparentPixelGrabsNothing)
 {
-    // An opaque maximum thumb right under the minimum one.
-    slider->setBMPMax(solidImage(QSize(9, 10), Other));
-    slider->setMaxPosition(63);
-    events.clear();
+    // The thumb's black left column at x = 13 is see-through.
     QTest::mousePress(slider.get(), Qt::LeftButton, {}, QPoint(13, 5));
     EXPECT_FALSE(slider->isDragging());
     QTest::mouseMove(slider.get(), QPoint(20, 5));
     QTest::mouseRelease(slider.get(), Qt::LeftButton, {}, QPoint(20, 5));
     EXPECT_TRUE(events.empty());
-}
-
-TEST_F(RangeTest, MinimumThumbIsDrawnOverTheMaximumExceptWhileTheMaximumIsDragged)
-{
-    slider->setBMPMin(solidImage(QSize(9, 10), Thumb));
-    slider->setBMPMax(solidImage(QSize(9, 10), Other));
-    slider->setMinPosition(0);
-    slider->setMaxPosition(19); // rectangles 0..9 and 4..13
-    EXPECT_EQ(logicalPixel(rendered(), QPoint(6, 5)), Thumb);
-    QTest::mousePress(slider.get(), Qt::LeftButton, {}, QPoint(11, 5));
-    ASSERT_TRUE(slider->isDragging());
-    EXPECT_EQ(logicalPixel(rendered(), QPoint(6, 5)), Other);
-    QTest::mouseRelease(slider.get(), Qt::LeftButton, {}, QPoint(11, 5));
-    EXPECT_EQ(logicalPixel(rendered(), QPoint(6, 5)), Thumb);
 }
 
 TEST_F(RangeTest, CursorShowsOverOpaqueThumbPixels)
@@ -296,6 +270,6 @@ TEST_F(RangeTest, AccessibleValueMovesTheMinimumThumb)
     EXPECT_EQ(value->maximumValue().toInt(), 127);
     value->setCurrentValue(70);
     value->setCurrentValue(500);
-    EXPECT_EQ(events, (Events{"min 70", "change", "min 127", "change"}));
+    EXPECT_EQ(events, (Events{"min 70", "min 127"}));
     EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("127"));
 }

@@ -6,7 +6,7 @@
 
 enum class SliderAxis { Horizontal, Vertical };
 
-// Track maths of the two-thumb slider. Positions map onto a scale from 0 at
+// Track maths of the pan's bitmap slider. Positions map onto a scale from 0 at
 // the start of the track to max at its end; the widget's minimum only limits
 // where the thumbs may go.
 class SliderGeometry

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// Drag state of the two-thumb slider. Movements smaller than one value add up
+// Drag state of a bitmap slider's thumb. Movements smaller than one value add up
 // because the last point only moves when the thumb does; a step the slider
 // rejects is dropped whole for the same reason.
 class ThumbDrag

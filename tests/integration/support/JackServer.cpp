@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
 #include <QThread>
 
 namespace {
@@ -125,7 +124,7 @@ void JackServer::stop()
     m_jackd.reset();
 }
 
-bool JackServer::isRunning() const
+bool JackServer::isRunning()
 {
     return m_jackd && m_jackd->isRunning();
 }
@@ -137,23 +136,13 @@ qint64 JackServer::pid() const
 
 bool JackServer::runTool(const QString& program, const QStringList& arguments, QString* output)
 {
-    QProcess tool;
-    tool.setProcessEnvironment(environment());
-    tool.setProcessChannelMode(QProcess::SeparateChannels);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(10000)) {
-        tool.kill();
-        tool.waitForFinished(5000);
-        m_error = program + QStringLiteral(" did not finish");
+    QString error;
+    const int code = ProcessGuard::run(program, arguments, environment(), 10000, output, &error);
+    if (code != 0) {
+        m_error = program + QStringLiteral(": ") +
+                  (code < 0 && error.isEmpty() ? QStringLiteral("did not finish") : error);
         return false;
     }
-    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        m_error =
-            program + QStringLiteral(": ") + QString::fromLocal8Bit(tool.readAllStandardError());
-        return false;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(tool.readAllStandardOutput());
     return true;
 }
 

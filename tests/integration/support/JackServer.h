@@ -58,7 +58,7 @@ public:
     // JACK_DEFAULT_SERVER keeps naming the stopped server until the guard
     // goes, so that clients do not find some other server meanwhile.
     void stop();
-    bool isRunning() const;
+    bool isRunning();
     qint64 pid() const;
 
     QString name() const { return m_name; }

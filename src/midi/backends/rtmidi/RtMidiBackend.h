@@ -1,6 +1,5 @@
 #pragma once
 
-#include "JackQueueBudget.h"
 #include "MidiBackend.h"
 #include "SendGate.h"
 
@@ -12,11 +11,10 @@
 #include <string>
 #include <vector>
 
-class JackMonitor;
 class RtMidiEndpoint;
 class RtMidiStack;
 
-// Output through RtMidi on one stack, the ALSA sequencer or JACK. RtMidi's
+// Output through RtMidi on the ALSA sequencer. RtMidi's
 // errors arrive through its callback and leave as MidiBackendError; nothing
 // is printed and nothing escapes as RtMidiError.
 //
@@ -24,15 +22,10 @@ class RtMidiStack;
 // port that had that index in the last portNames() list, found again by name
 // in case ports came or went since.
 //
-// The stack's thread watches the open port: when it goes (its client exits,
-// or the JACK server shuts down) sends are refused with the reason and the
-// listener hears of it once; when a port of the same name (or the server)
-// is back the port is connected again and the listener hears that.
-//
-// On JACK, RtMidi queues messages for the next process cycle; a send that
-// would not fit its queue is refused (RtMidi would spin until the server
-// makes room), and close() lets what was sent leave first, for a few cycles
-// at most.
+// The stack's thread watches the open port: when its client exits, sends
+// are refused with the reason and the listener hears of it once; when a port
+// of the same name is back the port is subscribed again and the listener
+// hears that. ALSA delivers at each send: a close has nothing to wait for.
 class RtMidiBackend final : public MidiBackend
 {
 public:
@@ -43,7 +36,6 @@ public:
 
     // On a stack of its own. Throws MidiBackendError when the stack is not
     // usable here (no ALSA sequencer device, RtMidi built without it).
-    // JACK without a server is not an error.
     explicit RtMidiBackend(RtMidi::Api api);
     // On a stack shared with the input.
     // `client` and `port` name the console's own port (another output of the
@@ -62,28 +54,16 @@ public:
     void send(const unsigned char* bytes, std::size_t size) override;
     void setPortListener(MidiPortListener listener) override;
 
-    // Waits until everything in RtMidi's queue has left it, whoever wrote it
-    // (a few JACK cycles); returns at once on ALSA, which delivers at each
-    // send. False when the server ran no cycles in time.
-    bool drain();
     // Longest message the stack carries in one piece.
     std::size_t maxMessageSize() const { return m_maxMessageSize.load(); }
-    // The RtMidi object behind the port (null on JACK until a server has
-    // been found); for measurements against RtMidi alone.
-    RtMidiOut* rtMidiOut();
 
 private:
     [[noreturn]] void refuseSend(std::size_t size);
-    [[noreturn]] void refuseFullQueue();
     void closeGate(const std::string& text);
     void openGate(RtMidiOut& out, const std::string& lostText);
-    // Waits until what this backend sent (or, with `whatever`, anything in
-    // the queue now) has left it; bounded by a few cycles.
-    bool drainLocked(bool whatever);
     void closeLocked();
 
     std::shared_ptr<RtMidiStack> m_stack;
-    JackMonitor* m_jack = nullptr;
     std::unique_ptr<RtMidiEndpoint> m_endpoint;
 
     // Open while sends may go: its limit is the longest message then, 0
@@ -91,7 +71,6 @@ private:
     // changed only with the gate shut.
     SendGate m_gate;
     RtMidiOut* m_sendTarget = nullptr;
-    JackQueueBudget m_budget;
     std::atomic<std::size_t> m_maxMessageSize{0};
     // Why sends are refused while the gate is shut.
     std::mutex m_refusalMutex;

@@ -1,16 +1,11 @@
 #include "RtMidiEndpoint.h"
 
-#include "JackMonitor.h"
 #include "RtMidiStack.h"
 #include "StablePortName.h"
 
 #include <algorithm>
 
 namespace {
-
-// How long the stack's thread keeps asking a receiver that refuses the
-// connection at open before the port counts as lost.
-constexpr std::chrono::milliseconds ConnectGrace{2000};
 
 void ignoreRtMidiError(RtMidiError::Type, const std::string&, void*) {}
 
@@ -115,17 +110,11 @@ bool RtMidiEndpoint::ownsPort(const std::string& rawName) const
 {
     if (m_wanted == Wanted::None)
         return false;
-    if (m_stack.jack() != nullptr)
-        return rawName == m_ownPort;
     return stablePortName(rawName) == m_clientName + ":" + m_portName;
 }
 
 std::vector<std::string> RtMidiEndpoint::portNames()
 {
-    // Without a stack (no JACK server yet, or it has gone) there is nothing
-    // to list; the last real list stays for opening by index later.
-    if (!m_stack.ensureServer())
-        return {};
     ensureObject();
     std::vector<std::string> raw;
     try {
@@ -149,41 +138,9 @@ std::vector<std::string> RtMidiEndpoint::portNames()
     return names;
 }
 
-void RtMidiEndpoint::registerOwnPort()
-{
-    // The console's port is the one called so that was not there before.
-    const bool ownIsInput = m_direction == Direction::Input;
-    JackMonitor& jack = *m_stack.jack();
-    const std::vector<std::string> before = jack.portsNamed(m_portName, ownIsInput);
-    openOrFail([this] { m_object->openVirtualPort(m_portName); });
-    m_ownPort.clear();
-    for (const std::string& port : jack.portsNamed(m_portName, ownIsInput)) {
-        if (std::find(before.begin(), before.end(), port) == before.end())
-            m_ownPort = port;
-    }
-    if (m_ownPort.empty()) {
-        m_object->closePort();
-        throw MidiBackendError("The console's JACK port " + m_portName + " did not appear");
-    }
-}
-
-bool RtMidiEndpoint::connectJack()
-{
-    JackMonitor& jack = *m_stack.jack();
-    if (m_direction == Direction::Output)
-        return jack.connect(m_ownPort, m_targetRaw);
-    return jack.connect(m_targetRaw, m_ownPort);
-}
-
 void RtMidiEndpoint::connected()
 {
     m_connected = true;
-    m_graceUntil.reset();
-    if (JackMonitor* jack = m_stack.jack(); jack != nullptr && m_wanted == Wanted::Port) {
-        m_targetIdentity = jack->portIdentity(m_targetRaw);
-        m_portGone.store(false, std::memory_order_relaxed);
-        m_watchedPort.store(jack->port(m_targetRaw), std::memory_order_release);
-    }
     m_hooks.openGate(*m_object, kindText() + " " + shownName() + " has gone");
 }
 
@@ -191,9 +148,6 @@ void RtMidiEndpoint::open(int index)
 {
     if (m_wanted != Wanted::None)
         throw MidiBackendError(kindText() + " port already open");
-    JackMonitor* jack = m_stack.jack();
-    if (!m_stack.ensureServer())
-        throw MidiBackendError("JACK server not running");
     std::string raw;
     if (index != MidiBackend::VirtualPort) {
         if (index < 0 || static_cast<std::size_t>(index) >= m_rawNames.size())
@@ -205,28 +159,6 @@ void RtMidiEndpoint::open(int index)
         return MidiBackendError(kindText() + " port " + stablePortName(raw) + " has gone");
     };
     ensureObject();
-
-    if (jack != nullptr) {
-        if (!raw.empty() && jack->port(raw) == nullptr)
-            throw gone();
-        registerOwnPort();
-        m_wanted = raw.empty() ? Wanted::Virtual : Wanted::Port;
-        m_targetRaw = raw;
-        m_targetName = raw.empty() ? std::string() : stablePortName(raw);
-        m_lostTold = false;
-        if (raw.empty() || connectJack()) {
-            connected();
-            m_stack.wake();
-            return;
-        }
-        // The receiving client is not active yet (a synth still starting up):
-        // the stack's thread keeps asking for a while.
-        m_connected = false;
-        m_graceUntil = std::chrono::steady_clock::now() + ConnectGrace;
-        m_hooks.closeGate(kindText() + " " + m_targetName + " is not connected yet");
-        m_stack.wake();
-        return;
-    }
 
     openOrFail([&] {
         if (raw.empty()) {
@@ -255,25 +187,17 @@ void RtMidiEndpoint::buryObject()
     m_stack.retire(std::move(m_object));
 }
 
-void RtMidiEndpoint::close(bool abandon)
+void RtMidiEndpoint::close()
 {
     if (m_wanted == Wanted::None)
         return;
     m_hooks.closeGate("MIDI " + std::string(m_direction == Direction::Output ? "Output" : "Input") +
                       " device not open");
-    m_watchedPort.store(nullptr, std::memory_order_release);
     m_wanted = Wanted::None;
     m_connected = false;
     m_lostTold = false;
-    m_graceUntil.reset();
-    m_ownPort.clear();
     if (!m_object)
         return;
-    JackMonitor* jack = m_stack.jack();
-    if (jack != nullptr && (abandon || !jack->alive())) {
-        buryObject();
-        return;
-    }
     try {
         m_object->closePort();
     } catch (const RtMidiError& e) {
@@ -302,107 +226,6 @@ void RtMidiEndpoint::tellRestored()
         m_listener(MidiPortEvent{MidiPortEvent::Kind::Restored, text});
 }
 
-void RtMidiEndpoint::abandonServer()
-{
-    m_hooks.closeGate("JACK server has shut down");
-    m_watchedPort.store(nullptr, std::memory_order_release);
-    if (m_object)
-        buryObject();
-    m_ownPort.clear();
-    if (m_wanted == Wanted::None)
-        return;
-    m_connected = false;
-    m_graceUntil.reset();
-    tellLost(kindText() + " " + shownName() + " has gone: JACK server has shut down");
-}
-
-void RtMidiEndpoint::onPortUnregistered(const void* port) noexcept
-{
-    if (port == nullptr || port != m_watchedPort.load(std::memory_order_acquire))
-        return;
-    m_portGone.store(true, std::memory_order_release);
-    m_hooks.dropGate();
-}
-
-bool RtMidiEndpoint::watch()
-{
-    if (m_wanted == Wanted::None)
-        return false;
-    return m_stack.jack() != nullptr ? watchJack() : watchAlsa();
-}
-
-std::string RtMidiEndpoint::findJackTarget()
-{
-    // Ports of this direction's counterpart: a returning client may carry
-    // new numbers in its name.
-    const bool targetIsInput = m_direction == Direction::Output;
-    for (const std::string& raw : m_stack.jack()->midiPorts(targetIsInput)) {
-        if (raw != m_ownPort && stablePortName(raw) == m_targetName)
-            return raw;
-    }
-    return {};
-}
-
-bool RtMidiEndpoint::watchJack()
-{
-    JackMonitor& jack = *m_stack.jack();
-    if (!m_object || m_ownPort.empty()) {
-        // Back after the server went: a new client and port.
-        try {
-            ensureObject();
-            registerOwnPort();
-        } catch (const std::exception& e) {
-            qCDebug(lcMidi) << "Cannot open" << kindText().c_str() << "again:" << e.what();
-            return true;
-        }
-    }
-    if (m_wanted == Wanted::Virtual) {
-        if (!m_connected) {
-            connected();
-            tellRestored();
-        }
-        return false;
-    }
-    if (m_connected) {
-        const bool flagged = m_portGone.exchange(false, std::memory_order_acq_rel);
-        if (!flagged && m_targetIdentity != 0 && jack.portIdentity(m_targetRaw) == m_targetIdentity)
-            return false;
-        // Gone, or gone and back already under the same name.
-        m_connected = false;
-        m_watchedPort.store(nullptr, std::memory_order_release);
-        m_hooks.closeGate(kindText() + " " + m_targetName + " has gone");
-        tellLost(kindText() + " " + m_targetName + " has gone");
-    }
-    const std::string raw = findJackTarget();
-    if (raw.empty()) {
-        if (m_graceUntil) {
-            // It went while its client was being waited for.
-            m_graceUntil.reset();
-            m_hooks.closeGate(kindText() + " " + m_targetName + " has gone");
-            tellLost(kindText() + " " + m_targetName + " has gone");
-        }
-        return false;
-    }
-    m_targetRaw = raw;
-    if (connectJack()) {
-        connected();
-        tellRestored();
-        return false;
-    }
-    if (m_graceUntil && std::chrono::steady_clock::now() < *m_graceUntil)
-        return true;
-    // A port of that name refuses: its client is starting, or on its way
-    // out. Only a port that never connected is told as refusing; one that
-    // has gone stays gone until it connects.
-    if (m_graceUntil) {
-        m_graceUntil.reset();
-        const std::string text = "Cannot connect to " + m_targetName + ": its client is not active";
-        m_hooks.closeGate(text);
-        tellLost(text);
-    }
-    return false;
-}
-
 std::string RtMidiEndpoint::findTarget(RtMidi& lister)
 {
     const unsigned count = lister.getPortCount();
@@ -414,11 +237,12 @@ std::string RtMidiEndpoint::findTarget(RtMidi& lister)
     return {};
 }
 
-bool RtMidiEndpoint::watchAlsa()
+bool RtMidiEndpoint::watch()
 {
     // The sequencer does not go away; its clients do.
     if (m_wanted != Wanted::Port)
         return false;
+
     std::string raw;
     try {
         if (!m_lister) {

@@ -6,26 +6,18 @@
 #include "MidiPortEvent.h"
 
 #include <RtMidi.h>
-#include <atomic>
-#include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 class RtMidiStack;
 
-// One port of the console on a MIDI stack: the RtMidi object behind it, the
-// port it is meant to reach (by stable name), and whether it reaches it now.
-// The GUI thread opens and closes it; the stack's thread watches it and
-// connects it again after its port, or the JACK server, has been away. Every
-// member runs with the stack's mutex held, except onPortUnregistered.
-//
-// On JACK the console's port is always registered as a virtual one and the
-// connection is made through the stack's monitor, so that a connection the
-// server refused (RtMidi ignores that) is noticed and made later.
+// One port of the console on the ALSA sequencer: the RtMidi object behind
+// it, the port it is meant to reach (by stable name), and whether it reaches
+// it now. The GUI thread opens and closes it; the stack's thread watches it
+// and subscribes again after its port has been away. Every member runs with
+// the stack's mutex held.
 class RtMidiEndpoint
 {
 public:
@@ -42,10 +34,8 @@ public:
         // is what a refused send tells.
         std::function<void(const std::string& text)> closeGate;
         // The port reaches its destination through `object`; `lostText` is
-        // what a refused send tells should it go (dropGate).
+        // what a refused send tells should it go.
         std::function<void(RtMidi& object, const std::string& lostText)> openGate;
-        // As closeGate, from a libjack thread: only flags, never waits.
-        std::function<void()> dropGate;
     };
 
     RtMidiEndpoint(RtMidiStack& stack, Direction direction, std::string clientName,
@@ -57,19 +47,12 @@ public:
     // Makes the RtMidi object unless there is one; throws MidiBackendError.
     void ensureObject();
     // Stable names of the ports this one can reach, the console's own left
-    // out; an empty list while there is no stack (the last one stays for
-    // open()).
+    // out.
     std::vector<std::string> portNames();
     // Opens toward port `index` of the last list, or the console's own
-    // virtual port (MidiBackend::VirtualPort). Throws MidiBackendError. On
-    // JACK, when the receiving client refuses the connection (it is not
-    // active yet), the port opens unconnected and the stack's thread keeps
-    // trying; it counts as lost when that has not worked in a while.
+    // virtual port (MidiBackend::VirtualPort). Throws MidiBackendError.
     void open(int index);
-    // With `abandon`, or once the JACK server has gone, the RtMidi object is
-    // handed to the stack's thread to close: closing would wait for cycles
-    // that may not come.
-    void close(bool abandon);
+    void close();
     bool isOpen() const { return m_wanted != Wanted::None; }
     bool isConnected() const { return m_connected; }
     RtMidi* object() { return m_object.get(); }
@@ -83,12 +66,6 @@ public:
 
     // The stack's thread: one look; true when it wants another one soon.
     bool watch();
-    // The JACK server has gone: the object goes to the stack's thread to be
-    // closed, and an open port counts as lost until the server is back.
-    void abandonServer();
-    // A libjack thread: a port went away, or the server.
-    void onPortUnregistered(const void* port) noexcept;
-    void onServerGone() noexcept { m_hooks.dropGate(); }
 
     // RtMidi objects are created with their stderr chatter (printed before
     // an error callback can be installed) sent to the MIDI log.
@@ -105,8 +82,6 @@ private:
     // Runs one of RtMidi's opens; when it fails (thrown or through the error
     // callback) undoes what it half set up and throws the stack's error.
     void openOrFail(const std::function<void()>& open);
-    void registerOwnPort();
-    bool connectJack();
     void connected();
     void tellLost(const std::string& text);
     void tellRestored();
@@ -114,9 +89,6 @@ private:
     // The current raw name of the port whose stable name is the target's;
     // empty when there is none.
     std::string findTarget(RtMidi& lister);
-    std::string findJackTarget();
-    bool watchJack();
-    bool watchAlsa();
 
     RtMidiStack& m_stack;
     Direction m_direction;
@@ -126,22 +98,16 @@ private:
     // Shared only so that it is deleted as what it is (RtMidi's own
     // destructor is protected).
     std::shared_ptr<RtMidi> m_object;
-    // ALSA: a client of its own that lists the ports for the stack's
-    // thread, since the object's sequencer handle is the GUI thread's.
+    // A client of its own that lists the ports for the stack's thread,
+    // since the object's sequencer handle is the GUI thread's.
     std::shared_ptr<RtMidi> m_lister;
     std::vector<std::string> m_rawNames;
     Wanted m_wanted = Wanted::None;
     std::string m_targetRaw;
     std::string m_targetName;
-    std::uint64_t m_targetIdentity = 0;
-    // JACK: the full name of the console's own port.
-    std::string m_ownPort;
     bool m_connected = false;
     bool m_lostTold = false;
-    std::optional<std::chrono::steady_clock::time_point> m_graceUntil;
     MidiPortListener m_listener;
-    std::atomic<const void*> m_watchedPort{nullptr};
-    std::atomic<bool> m_portGone{false};
     bool m_rtFailed = false;
     std::string m_rtError;
 };

@@ -28,19 +28,17 @@ RtMidiInputBackend::RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack, const
     };
     hooks.closeGate = [](const std::string&) {};
     hooks.openGate = [](RtMidi&, const std::string&) {};
-    hooks.dropGate = [] {};
     std::lock_guard lock(m_stack->mutex());
     m_endpoint = std::make_unique<RtMidiEndpoint>(*m_stack, RtMidiEndpoint::Direction::Input,
                                                   client, port, std::move(hooks));
-    if (m_stack->jack() == nullptr)
-        m_endpoint->ensureObject();
+    m_endpoint->ensureObject();
 }
 
 RtMidiInputBackend::~RtMidiInputBackend()
 {
     stopDelivery();
     std::lock_guard lock(m_stack->mutex());
-    m_endpoint->close(false);
+    m_endpoint->close();
     m_endpoint.reset();
 }
 
@@ -83,7 +81,7 @@ void RtMidiInputBackend::close()
 {
     stopDelivery();
     std::lock_guard lock(m_stack->mutex());
-    m_endpoint->close(false);
+    m_endpoint->close();
 }
 
 bool RtMidiInputBackend::isOpen() const

@@ -11,8 +11,8 @@
 class RtMidiEndpoint;
 class RtMidiStack;
 
-// Input through RtMidi on the stack the output uses. Messages arrive on the
-// stack's thread for them (JACK's process thread, RtMidi's ALSA thread) and
+// Input through RtMidi on the stack the output uses. Messages arrive on
+// RtMidi's ALSA thread and
 // go straight to the sink; timing clock, active sensing and, unless asked
 // for, system-exclusive data are dropped by RtMidi already. The port is
 // watched and connected again like the output's.

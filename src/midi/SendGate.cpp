@@ -30,6 +30,8 @@ void SendGate::shut() noexcept
     if (!m_closerPays || ::syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0)
         std::atomic_thread_fence(std::memory_order_seq_cst);
     // A send that got in before is over in microseconds.
-    while (m_busy.load(std::memory_order_acquire))
-        std::this_thread::yield();
+    for (const Busy& busy : m_busy) {
+        while (busy.flag.load(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
 }

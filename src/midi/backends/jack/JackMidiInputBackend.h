@@ -1,0 +1,35 @@
+#pragma once
+
+#include "MidiInputBackend.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class JackStack;
+
+// The console's input on JACK: the port "Tarnovelle In" of the client the
+// output uses. What arrives goes straight to the sink from the process
+// callback; timing clock, active sensing and, unless asked for,
+// system-exclusive data are dropped there. The port is watched and connected
+// again like the output's.
+class JackMidiInputBackend final : public MidiInputBackend
+{
+public:
+    static constexpr const char* PortName = "Tarnovelle In";
+
+    explicit JackMidiInputBackend(std::shared_ptr<JackStack> stack);
+    ~JackMidiInputBackend() override;
+    JackMidiInputBackend(const JackMidiInputBackend&) = delete;
+    JackMidiInputBackend& operator=(const JackMidiInputBackend&) = delete;
+
+    std::string apiName() const override { return "JACK"; }
+    std::vector<std::string> portNames() override;
+    void open(int index, MidiInputSink& sink, const Options& options) override;
+    void close() override;
+    bool isOpen() const override;
+    void setPortListener(MidiPortListener listener) override;
+
+private:
+    std::shared_ptr<JackStack> m_stack;
+};

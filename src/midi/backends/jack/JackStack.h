@@ -1,0 +1,228 @@
+#pragma once
+
+#include "JackClientNames.h"
+#include "JackMidiRing.h"
+#include "MidiInputBackend.h"
+#include "MidiPortEvent.h"
+#include "SendGate.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <semaphore.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct _jack_client;
+struct _jack_port;
+
+// The console on JACK: one client ("Tarnovelle") holding the output port
+// "Tarnovelle Out" and the input port "Tarnovelle In" (other names for the
+// controller's client, see Names), and the stack's thread
+// that makes every call into libjack but the real-time ones. The output and
+// the input backends are views of it.
+//
+// Threads:
+// - The GUI thread (and whoever else opens, closes, lists) asks for what it
+//   wants under mutex(); it never calls libjack. Opening and listing wait for
+//   the stack's answer, at most AnswerWait (a server that does not answer
+//   makes them fail or give the last list); closing does not wait.
+// - Sending threads write into a lock-free ring through a SendGate; the
+//   process callback empties the ring into the output port and hands what
+//   arrives at the input port to its sink, without locks or allocation.
+// - libjack's notification thread only flags and wakes the stack's thread.
+// - The stack's thread opens and closes the client, registers, connects and
+//   unregisters the ports, notices ports (and the server, or only the
+//   console's client) going and coming, and connects again by the port's
+//   stable name. Anything the process callback reads is given up only after
+//   a cycle has begun since it was withdrawn, or with the client deactivated.
+class JackStack
+{
+public:
+    enum Direction { Output = 0, Input = 1 };
+
+    static constexpr const char* ClientName = "Tarnovelle";
+
+    // The client's name and its two ports' names; a second stack (the
+    // controller's) takes names of its own.
+    struct Names
+    {
+        std::string client = ClientName;
+        std::string output = "Tarnovelle Out";
+        std::string input = "Tarnovelle In";
+    };
+    // How long an open or a listing waits for the stack's thread.
+    static constexpr std::chrono::milliseconds AnswerWait{2000};
+    // How long a receiver that refuses the connection at open (a synth
+    // still starting) is asked again before the port counts as lost.
+    static constexpr std::chrono::milliseconds ConnectGrace{2000};
+    // Bytes of the output ring.
+    static constexpr std::size_t RingBytes = 32768;
+
+    JackStack();
+    // `consoleClients` is shared with the console's other stack: the ports
+    // of either client are left out of both stacks' lists.
+    JackStack(Names names, std::shared_ptr<JackClientNames> consoleClients);
+    ~JackStack();
+    JackStack(const JackStack&) = delete;
+    JackStack& operator=(const JackStack&) = delete;
+
+    // Stable names of the ports the direction's port can reach, the
+    // console's own left out; the list is kept for open(index).
+    std::vector<std::string> portNames(Direction direction);
+    // Opens toward port `index` of the last list, or the console's own port
+    // alone (MidiBackend::VirtualPort). Throws MidiBackendError.
+    void open(Direction direction, int index);
+    // Returns at once; what was sent leaves first (a few cycles at most).
+    void close(Direction direction);
+    bool isOpen(Direction direction) const;
+    void setListener(Direction direction, MidiPortListener listener);
+
+    // Sending threads: one complete message, or MidiBackendError with why
+    // not. Never waits.
+    void send(const unsigned char* bytes, std::size_t size, int sender);
+    std::size_t maxMessageSize() const { return m_maxMessage.load(std::memory_order_relaxed); }
+    // Whether what was sent before this call has left the ring, waiting up
+    // to `timeout`; for measurements.
+    bool waitUntilSent(std::chrono::milliseconds timeout);
+
+    // The input's sink and options for its next open; set before open(Input).
+    void setInputSink(MidiInputSink* sink, const MidiInputBackend::Options& options);
+    // After it returns the sink is called no more.
+    void stopInput();
+
+    // The JACK name of the console's client, empty without a server.
+    std::string clientName() const;
+
+private:
+    enum class Want { None, Virtual, Port };
+
+    struct Link
+    {
+        // Asked for, under m_mutex.
+        Want want = Want::None;
+        std::string targetName;
+        std::string targetRaw;
+        unsigned session = 0;
+        MidiPortListener listener;
+        std::vector<std::string> listed;
+        // The stack's thread's own: the request it serves.
+        unsigned served = 0;
+        Want servedWant = Want::None;
+        std::string servedName;
+        _jack_port* port = nullptr;
+        bool connected = false;
+        std::string connectedRaw;
+        std::uint64_t targetUuid = 0;
+        std::optional<std::chrono::steady_clock::time_point> graceUntil;
+        bool lostTold = false;
+        // What the process callback uses; null while it must not.
+        std::atomic<_jack_port*> live{nullptr};
+        // The port it is connected to, as libjack's notification thread
+        // compares it, and whether that thread saw it go.
+        std::atomic<const _jack_port*> watched{nullptr};
+        std::atomic<bool> watchedGone{false};
+    };
+
+    struct Answer
+    {
+        unsigned session = 0;
+        std::string error;
+    };
+
+    // libjack's threads may be cancelled anywhere in these (its close does),
+    // so they take no lock and are not noexcept (the cancellation unwinds).
+    static int process(std::uint32_t frames, void* self);
+    static void onShutdown(int code, const char* reason, void* self);
+    static void onPortRegistration(std::uint32_t port, int registered, void* self);
+    void processOutput(_jack_port* port, std::uint32_t frames) noexcept;
+    void processInput(_jack_port* port, std::uint32_t frames) noexcept;
+
+    void run();
+    // One pass over everything; how long until the next one is due (0: when
+    // woken).
+    std::chrono::milliseconds step();
+    bool connectClient();
+    void closeClient();
+    void refreshLists();
+    std::chrono::milliseconds serve(Direction direction);
+    void withdraw(Direction direction);
+    bool registerPort(Direction direction, std::string& error);
+    bool connectTarget(Direction direction, const std::string& raw);
+    std::string findTarget(Direction direction) const;
+    void waitForCycle();
+    void waitForDrain(std::uint64_t position);
+    void closeGate(const std::string& text);
+    void openGate(const std::string& lostText);
+    void tellLost(Direction direction, const std::string& text);
+    void tellRestored(Direction direction);
+    void answer(Direction direction, unsigned session, std::string error);
+    std::string kindText(Direction direction) const;
+    // The console's own port of the direction.
+    const std::string& portName(Direction direction) const;
+    // The name the stack's thread shows for the port it serves.
+    std::string shownName(Direction direction) const;
+    std::string waitForAnswer(std::unique_lock<std::mutex>& lock, Direction direction,
+                              unsigned session);
+    [[noreturn]] void refuseSend(std::size_t size);
+    void wake();
+
+    const Names m_names;
+    const std::shared_ptr<JackClientNames> m_consoleClients;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_answered;
+    bool m_stopping = false;
+    // Wakes the stack's thread; posted from any thread, libjack's included.
+    sem_t m_wakeSignal;
+    std::array<Link, 2> m_links;
+    std::array<Answer, 2> m_answers;
+    // Listings: asked for and made, changed under m_mutex (atomic for the
+    // waits' predicates).
+    std::atomic<unsigned> m_listsAsked{0};
+    std::atomic<unsigned> m_listsMade{0};
+    std::array<std::vector<std::string>, 2> m_lists;
+    std::string m_clientName;
+
+    // The stack's thread's own.
+    _jack_client* m_client = nullptr;
+    std::chrono::steady_clock::time_point m_nextServerAttempt;
+    bool m_serverLostTold = false;
+
+    // Shared with libjack's threads.
+    std::atomic<bool> m_alive{false};
+    std::atomic<bool> m_shutdown{false};
+    // The shutdown callback has done all it does.
+    std::atomic<bool> m_shutdownTold{false};
+
+    // The output's send path.
+    SendGate m_gate;
+    JackMidiRing m_ring{RingBytes};
+    std::atomic<std::size_t> m_maxMessage{0};
+    std::atomic<bool> m_outputOpen{false};
+    // The process callback takes records that start before this; the rest
+    // waits (a port being closed or connected to another receiver).
+    std::atomic<std::uint64_t> m_holdFrom{0};
+    std::mutex m_refusalMutex;
+    std::string m_refusal;
+
+    // The input's delivery.
+    std::atomic<MidiInputSink*> m_sink{nullptr};
+    std::atomic<bool> m_sinkBusy{false};
+    std::atomic<bool> m_sysex{false};
+
+    // Hand-overs from the process callback to the stack's thread.
+    sem_t m_cycleSignal;
+    std::atomic<unsigned> m_cycleWanted{0};
+    std::atomic<unsigned> m_cyclesBegun{0};
+    sem_t m_drainSignal;
+    std::atomic<std::uint64_t> m_drainWanted{0};
+
+    std::thread m_thread;
+};
