@@ -13,6 +13,7 @@
 // microseconds; the goal is a 99th percentile within one period plus 0.3 ms.
 #include "FaderSection.h"
 #include "JackServer.h"
+#include "Percentile.h"
 #include "TForm1.h"
 #include "TQXSlider.h"
 #include "BareJackSender.h"
@@ -94,14 +95,6 @@ private:
     std::atomic<std::uint64_t> m_count{0};
     std::atomic<std::int64_t> m_arrival{0};
 };
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
-}
 
 struct Rig
 {
@@ -219,16 +212,11 @@ int main(int argc, char** argv)
     JackServer::Options options;
     options.periodFrames = PeriodFrames;
     options.sampleRate = SampleRate;
-    options.realtime = true;
-    auto server = std::make_unique<JackServer>(options);
-    if (!server->start()) {
-        // No real-time scheduling here: the same without it.
-        options.realtime = false;
-        server = std::make_unique<JackServer>(options);
-        if (!server->start()) {
-            std::fprintf(stderr, "No JACK server: %s\n", qPrintable(server->errorText()));
-            return 1;
-        }
+    QString error;
+    const auto server = JackServer::startPreferringRealtime(options, &error);
+    if (!server) {
+        std::fprintf(stderr, "No JACK server: %s\n", qPrintable(error));
+        return 1;
     }
     Rig rig;
     if (!rig.start()) {

@@ -17,6 +17,7 @@
 #include "PanMuteSoloSection.h"
 #include "TBitCheckBox.h"
 #include "JackServer.h"
+#include "Percentile.h"
 #include "RawWebSocket.h"
 #include "RemoteControl.h"
 #include "RemoteServer.h"
@@ -68,14 +69,6 @@ double threadCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
 // The receiving JACK client: counts the messages and notes when the last came.
@@ -353,15 +346,11 @@ int main(int argc, char** argv)
     JackServer::Options options;
     options.periodFrames = PeriodFrames;
     options.sampleRate = SampleRate;
-    options.realtime = true;
-    auto server = std::make_unique<JackServer>(options);
-    if (!server->start()) {
-        options.realtime = false;
-        server = std::make_unique<JackServer>(options);
-        if (!server->start()) {
-            std::fprintf(stderr, "No JACK server: %s\n", qPrintable(server->errorText()));
-            return 1;
-        }
+    QString error;
+    const auto server = JackServer::startPreferringRealtime(options, &error);
+    if (!server) {
+        std::fprintf(stderr, "No JACK server: %s\n", qPrintable(error));
+        return 1;
     }
     Rig rig;
     if (!rig.start()) {

@@ -80,9 +80,14 @@ QList<QByteArray> RemoteMixerView::takeUpdates()
         out.append(RemoteMessage::strips(m_mixer, m_dirty));
     if (m_statusDirty)
         out.append(RemoteMessage::status(m_mixer.status().text()));
+    discardUpdates();
+    return out;
+}
+
+void RemoteMixerView::discardUpdates()
+{
     m_dirty.fill(false);
     m_anyDirty = m_statusDirty = m_pendingSaid = false;
-    return out;
 }
 
 QByteArray RemoteMixerView::state(bool readOnly) const

@@ -28,6 +28,8 @@ public:
     // The messages gathered since the last call (strips, then status), in
     // the order to send them; empty when nothing changed.
     QList<QByteArray> takeUpdates();
+    // Forgets what changed without building a message (no page to tell).
+    void discardUpdates();
     bool hasUpdates() const { return m_anyDirty || m_statusDirty; }
     QByteArray state(bool readOnly) const;
 

@@ -62,7 +62,7 @@ RemoteServer::RemoteServer(Mixer& mixer, QObject* parent)
         if (!m_clients.isEmpty())
             m_flush.start();
         else
-            m_view->takeUpdates();
+            m_view->discardUpdates();
     });
     connect(m_tcp, &QTcpServer::newConnection, this, &RemoteServer::acceptConnections);
     connect(m_ws, &QWebSocketServer::newConnection, this, &RemoteServer::addClient);

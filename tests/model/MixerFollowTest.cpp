@@ -1,5 +1,5 @@
 #include "Mixer.h"
-#include "MidiSink.h"
+#include "RecordingMidiSink.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,7 @@ namespace {
 using Message = std::vector<int>;
 using Messages = std::vector<Message>;
 
-class RecordingSink : public MidiSink
-{
-public:
-    QString sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override
-    {
-        if ((status & 0xF0) == 0xC0)
-            sent.push_back({status, data1});
-        else
-            sent.push_back({status, data1, data2});
-        return {};
-    }
-    Messages sent;
-};
+using RecordingSink = RecordingMidiSink;
 
 struct Changed
 {

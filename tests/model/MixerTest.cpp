@@ -1,6 +1,6 @@
 #include "EffectSink.h"
 #include "Mixer.h"
-#include "MidiSink.h"
+#include "RecordingMidiSink.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,7 @@ namespace {
 using Message = std::vector<int>;
 using Messages = std::vector<Message>;
 
-// Records what leaves; a program change is two bytes, as on the wire.
-class RecordingSink : public MidiSink
-{
-public:
-    QString sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override
-    {
-        if (!failWith.isEmpty())
-            return failWith;
-        if ((status & 0xF0) == 0xC0)
-            sent.push_back({status, data1});
-        else
-            sent.push_back({status, data1, data2});
-        return {};
-    }
-    Messages sent;
-    QString failWith;
-};
+using RecordingSink = RecordingMidiSink;
 
 // Records the effect parameters that leave, as {parameter, value}.
 class RecordingEffects : public EffectSink

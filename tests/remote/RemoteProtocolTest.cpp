@@ -1,7 +1,7 @@
 // The remote's pure rules: messages from a page, request routes, the rate
 // bucket, and gestures reaching the Mixer and its MIDI bytes.
 #include "Mixer.h"
-#include "MidiSink.h"
+#include "RecordingMidiSink.h"
 #include "RemoteMessage.h"
 #include "RemoteMixerView.h"
 #include "RemoteRateLimit.h"
@@ -21,19 +21,7 @@ namespace {
 using Kind = RemoteGesture::Kind;
 using Bytes = std::vector<int>;
 
-class RecordingSink : public MidiSink
-{
-public:
-    QString sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override
-    {
-        if ((status & 0xF0) == 0xC0)
-            sent.push_back({status, data1});
-        else
-            sent.push_back({status, data1, data2});
-        return {};
-    }
-    std::vector<Bytes> sent;
-};
+using RecordingSink = RecordingMidiSink;
 
 struct ParseCase
 {

@@ -70,6 +70,19 @@ QProcessEnvironment JackServer::environment() const
     return env;
 }
 
+std::unique_ptr<JackServer> JackServer::startPreferringRealtime(Options& options, QString* error)
+{
+    for (const bool realtime : {true, false}) {
+        options.realtime = realtime;
+        auto server = std::make_unique<JackServer>(options);
+        if (server->start())
+            return server;
+        if (error)
+            *error = server->errorText();
+    }
+    return nullptr;
+}
+
 bool JackServer::start(int timeoutMs)
 {
     // A server of a crashed run may still be going down under our pooled

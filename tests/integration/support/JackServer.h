@@ -54,6 +54,10 @@ public:
 
     // Starts jackd and waits until it accepts clients.
     bool start(int timeoutMs = 30000);
+    // For measurements: a started server with real-time scheduling where the
+    // machine allows it, else without; `options.realtime` says which. Null
+    // (and `error` says why) when neither starts.
+    static std::unique_ptr<JackServer> startPreferringRealtime(Options& options, QString* error);
     // Stops jackd (clients see the server shut down); safe to call twice.
     // JACK_DEFAULT_SERVER keeps naming the stopped server until the guard
     // goes, so that clients do not find some other server meanwhile.
