@@ -3,7 +3,6 @@
 #include "MidiSink.h"
 #include "Mixer.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -63,12 +62,3 @@ void BM_SweepBurst(benchmark::State& state)
 BENCHMARK(BM_SweepBurst)->Args({1, 0})->Args({50, 0})->Args({500, 0})->Args({500, 1});
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

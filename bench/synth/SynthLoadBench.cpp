@@ -9,7 +9,6 @@
 #include "TMidiOutput.h"
 #include "backends/null/NullMidiBackend.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
@@ -128,12 +127,3 @@ void StartWithDefaultFont(benchmark::State& state)
 BENCHMARK(StartWithDefaultFont)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

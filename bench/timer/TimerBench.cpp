@@ -15,7 +15,6 @@
 #include "TMidiOutput.h"
 #include "TThreadTimer.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -113,12 +112,3 @@ void OscillatorTick16(benchmark::State& state)
 BENCHMARK(OscillatorTick16)->ArgName("OscInterval")->Arg(1)->Arg(50)->Unit(benchmark::kNanosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
