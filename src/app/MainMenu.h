@@ -43,7 +43,6 @@ public:
     QAction* FXSettings1;
     QAction* RemoteControl1;
     QAction* MidiThru1;
-    QAction* ControllerBindings1;
     QAction* StayonTop1;
     // &Help
     QAction* HelpIndex1;

@@ -5,14 +5,13 @@
 
 #include <thread>
 
-RtMidiInputBackend::RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack, const char* client,
-                                       const char* port)
+RtMidiInputBackend::RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack)
     : m_stack(std::move(stack))
 {
     const RtMidi::Api api = m_stack->api();
     RtMidiEndpoint::Hooks hooks;
-    hooks.create = [api, client, delivery = &m_delivery]() -> std::shared_ptr<RtMidi> {
-        std::shared_ptr<RtMidiIn> in = RtMidiEndpoint::createRtMidi<RtMidiIn>(api, client);
+    hooks.create = [api, delivery = &m_delivery]() -> std::shared_ptr<RtMidi> {
+        std::shared_ptr<RtMidiIn> in = RtMidiEndpoint::createRtMidi<RtMidiIn>(api, ClientName);
         in->setCallback(&RtMidiInputBackend::onMessage, delivery);
         in->ignoreTypes(true, true, true);
         return in;
@@ -30,7 +29,7 @@ RtMidiInputBackend::RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack, const
     hooks.openGate = [](RtMidi&, const std::string&) {};
     std::lock_guard lock(m_stack->mutex());
     m_endpoint = std::make_unique<RtMidiEndpoint>(*m_stack, RtMidiEndpoint::Direction::Input,
-                                                  client, port, std::move(hooks));
+                                                  ClientName, PortName, std::move(hooks));
     m_endpoint->ensureObject();
 }
 

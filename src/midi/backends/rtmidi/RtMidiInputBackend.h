@@ -23,10 +23,7 @@ public:
     static constexpr const char* PortName = "Tarnovelle In";
 
     // Throws MidiBackendError when RtMidi cannot use the stack.
-    // `client` and `port` name the console's own port (the controller's
-    // input takes other names than the main one).
-    explicit RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack, const char* client = ClientName,
-                                const char* port = PortName);
+    explicit RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack);
     ~RtMidiInputBackend() override;
     RtMidiInputBackend(const RtMidiInputBackend&) = delete;
     RtMidiInputBackend& operator=(const RtMidiInputBackend&) = delete;
