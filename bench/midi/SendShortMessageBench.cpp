@@ -13,6 +13,7 @@
 
 #include "BareJackSender.h"
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "TMidiOutput.h"
 #include "backends/jack/JackMidiBackend.h"
 
@@ -167,7 +168,7 @@ int main(int argc, char** argv)
     JackMidiBackend& jack = *backend;
     TMidiOutput output(std::move(backend));
     output.setDeviceID(MidiBackend::VirtualPort);
-    if (!output.OpenDevice()) {
+    if (!openAndWait(output)) {
         std::fprintf(stderr, "Cannot open the JACK port: %s\n", qPrintable(output.errorText()));
         return 1;
     }

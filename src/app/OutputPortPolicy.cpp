@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <array>
+#include <utility>
 
 namespace {
 // Output ports of the card, in the order the scan compares them.
@@ -94,20 +95,47 @@ OutputPortPolicy::Display OutputPortPolicy::useVirtualPort(const QString& why)
 
 OutputPortPolicy::Display OutputPortPolicy::open(const Display& selected)
 {
+    m_awaited.reset();
     if (m_output.OpenDevice())
-        return selected;
+        return opening(selected);
+    return fallBack();
+}
+
+OutputPortPolicy::Display OutputPortPolicy::opening(const Display& shown)
+{
+    if (!m_output.isOpening())
+        return shown;
+    m_awaited = shown;
+    return {openingText(), shown.toolTip};
+}
+
+OutputPortPolicy::Display OutputPortPolicy::fallBack()
+{
     if (m_output.DeviceID() != MidiBackend::VirtualPort) {
         const Display virtualPort = useVirtualPort(
             QStringLiteral("MIDI output %1 could not be opened").arg(m_output.ProductName()));
         if (m_output.OpenDevice())
-            return virtualPort;
+            return opening(virtualPort);
     }
     m_status.show(QStringLiteral("No MIDI output could be opened: nothing will be sent"));
     return {QStringLiteral("No output"), QStringLiteral("No MIDI output could be opened")};
 }
 
+std::optional<OutputPortPolicy::Display> OutputPortPolicy::opened()
+{
+    return std::exchange(m_awaited, std::nullopt);
+}
+
+std::optional<OutputPortPolicy::Display> OutputPortPolicy::openFailed()
+{
+    if (!std::exchange(m_awaited, std::nullopt))
+        return std::nullopt;
+    return fallBack();
+}
+
 void OutputPortPolicy::close()
 {
+    m_awaited.reset();
     try {
         m_output.CloseDevice();
     } catch (const EmidioutputError& e) {

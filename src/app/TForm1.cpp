@@ -139,6 +139,14 @@ TForm1::TForm1(ConsoleOptions options)
     m_follower = new InputFollower(*MidiInput1, *m_thru, *m_mixer, this);
     connect(MidiOutput1, &TMidiOutput::portLost, this, &TForm1::showPortNews);
     connect(MidiOutput1, &TMidiOutput::portRestored, this, &TForm1::showPortNews);
+    connect(MidiOutput1, &TMidiOutput::opened, this, [this] {
+        if (const auto shown = m_ports->opened())
+            showAnsweredPort(shown->text, shown->toolTip);
+    });
+    connect(MidiOutput1, &TMidiOutput::openFailed, this, [this] {
+        if (const auto shown = m_ports->openFailed())
+            showAnsweredPort(shown->text, shown->toolTip);
+    });
     m_sysEx = std::make_unique<MidiSysExSink>(*MidiOutput1, m_mixer->status());
     m_card = std::make_unique<CardDriverHost>();
     m_cardDriver = m_settings.cardDriver();
@@ -267,12 +275,34 @@ void TForm1::installCardDriver()
         m_card->install(CardDriverName, createCardDriver(m_cardDriver.toStdString(), *m_sysEx));
 }
 
-void TForm1::silenceOutputInUse()
+void TForm1::silenceOutputInUse(const std::function<void()>& then)
 {
-    if (MidiOutput1->OpenDevice()) {
+    delete m_silencing;
+    if (!MidiOutput1->OpenDevice()) {
+        then();
+        return;
+    }
+    if (!MidiOutput1->isOpening()) {
         m_mixer->allNotesOff();
         m_ports->close();
+        then();
+        return;
     }
+    // Sends are refused until the stack has the port open: Panic waits for it.
+    auto* waiting = new QObject(this);
+    m_silencing = waiting;
+    const auto answered = [this, waiting, then](bool open) {
+        if (m_silencing != waiting)
+            return;
+        m_silencing = nullptr;
+        waiting->deleteLater();
+        if (open)
+            m_mixer->allNotesOff();
+        m_ports->close();
+        then();
+    };
+    connect(MidiOutput1, &TMidiOutput::opened, waiting, [answered] { answered(true); });
+    connect(MidiOutput1, &TMidiOutput::openFailed, waiting, [answered] { answered(false); });
 }
 
 void TForm1::FXSettings1Click()
@@ -437,8 +467,8 @@ void TForm1::Settings1Click()
 
     if (box.exec() == QDialog::Accepted) {
         const TSettingsBox::Choices chosen = box.chosen();
-        if (chosen.SelectedMidiOutput >= 0 && chosen.selectedMidiOutputName != inUseName)
-            silenceOutputInUse();
+        const bool leaving =
+            chosen.SelectedMidiOutput >= 0 && chosen.selectedMidiOutputName != inUseName;
         if (chosen.SelectedMidiOutput >= 0) {
             SelectedMidiOutput = chosen.SelectedMidiOutput;
             SelectedMidiOutputName = chosen.selectedMidiOutputName;
@@ -456,10 +486,20 @@ void TForm1::Settings1Click()
         v.selectedMidiOutputName = SelectedMidiOutputName;
         v.enableOscillators = m_enableOscillators;
         v.cardDriver = m_cardDriver;
-        selectRememberedOutput();
-        if (!m_settings.writeChoices(v))
-            status().show(m_settings.lastError());
-    } else if (inUse != MidiBackend::VirtualPort) {
+        const auto apply = [this, v] {
+            selectRememberedOutput();
+            if (!m_settings.writeChoices(v))
+                status().show(m_settings.lastError());
+            m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
+            OpenDevs();
+        };
+        if (leaving)
+            silenceOutputInUse(apply);
+        else
+            apply();
+        return;
+    }
+    if (inUse != MidiBackend::VirtualPort) {
         const OutputPortPolicy::Display selected = m_ports->select(inUse, inUseName);
         showPort(selected.text, selected.toolTip);
     }
@@ -492,13 +532,20 @@ void TForm1::OpenDevs()
     m_inputPorts->open();
     const OutputPortPolicy::Display current{MidiOutText->String_(), MidiOutText->toolTip()};
     const OutputPortPolicy::Display opened = m_ports->open(current);
-    showPort(opened.text, opened.toolTip);
+    showAnsweredPort(opened.text, opened.toolTip);
+}
+
+void TForm1::showAnsweredPort(const QString& text, const QString& toolTip)
+{
+    showPort(text, toolTip);
     m_menu->MidiThru1->setEnabled(m_thru->available());
     installCardDriver();
 }
 
 void TForm1::CloseDevs()
 {
+    // A port being left that has not opened yet gets no Panic any more.
+    delete m_silencing;
     m_inputPorts->close();
     m_ports->close();
 }

@@ -7,7 +7,9 @@
 #include "TarnovelleVersion.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class CardDriverHost;
@@ -121,6 +123,8 @@ private:
     void FormClose();
     void wireMenu();
     void showPort(const QString& text, const QString& toolTip);
+    // The output's stack answered an open that was opening.
+    void showAnsweredPort(const QString& text, const QString& toolTip);
     void selectRememberedOutput();
     void showPortNews(const QString& text);
     void warn(const QString& caption, const QString& text);
@@ -129,8 +133,10 @@ private:
     // The card's driver follows the output: the built-in synth's own on it,
     // else what the cardDriver setting names.
     void installCardDriver();
-    // The port being left gets what Panic sends, so nothing it plays hangs.
-    void silenceOutputInUse();
+    // The port being left gets what Panic sends, so nothing it plays hangs;
+    // `then` follows once it has (at once, or when a stack that answers
+    // later has opened the port).
+    void silenceOutputInUse(const std::function<void()>& then);
 
     ConsoleOptions m_options;
     ConsoleSettings m_settings;
@@ -139,6 +145,8 @@ private:
     std::unique_ptr<MidiOutputSink> m_sink;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OutputPortPolicy> m_ports;
+    // Waits for the port being left to open, while it does.
+    QPointer<QObject> m_silencing;
     std::unique_ptr<InputPortPolicy> m_inputPorts;
     std::unique_ptr<MidiThru> m_thru;
     InputFollower* m_follower = nullptr;

@@ -18,6 +18,11 @@ public:
     std::vector<std::string> portNames() override;
     void open(int index) override;
     void close() override;
+    bool answersLater() const override
+    {
+        const MidiBackend* open = m_open.load(std::memory_order_acquire);
+        return open != nullptr && open->answersLater();
+    }
     bool isOpen() const override
     {
         const MidiBackend* open = m_open.load(std::memory_order_acquire);

@@ -15,8 +15,10 @@ public:
 };
 
 // The small interface TMidiOutput drives. One implementation per MIDI stack
-// (RtMidi on the ALSA sequencer or on JACK) and an in-memory recorder for
-// unit tests. Only the GUI thread calls it.
+// (JACK, RtMidi on the ALSA sequencer, the built-in synth) and an in-memory
+// recorder for unit tests. Only the GUI thread calls it, and no call waits
+// for a MIDI server: a backend whose stack may be slow to answer posts the
+// request and answers later (answersLater).
 class MidiBackend
 {
 public:
@@ -30,7 +32,13 @@ public:
     // Current list of output ports, by stable name.
     virtual std::vector<std::string> portNames() = 0;
     // Opens port `index` (or VirtualPort); throws MidiBackendError on failure.
+    // Where answersLater() holds after it returned, the port is only asked
+    // for: sends are refused as on a closed port until the listener hears
+    // MidiPortEvent::Opened, or OpenFailed with why (the port is closed
+    // again then).
     virtual void open(int index) = 0;
+    // Whether the last open() is answered through the listener.
+    virtual bool answersLater() const { return false; }
     // Closes the port after delivering what was already sent.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

@@ -33,7 +33,10 @@ public:
     // the console's own input port "Tarnovelle In" that other programs
     // connect to; from then until close() returns,
     // what arrives goes to `sink`. Throws MidiBackendError on failure.
+    // Where answersLater() holds after it returned, the listener hears
+    // MidiPortEvent::Opened or OpenFailed (see MidiBackend::open).
     virtual void open(int index, MidiInputSink& sink, const Options& options) = 0;
+    virtual bool answersLater() const { return false; }
     // After it returns the sink is called no more.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

@@ -4,11 +4,13 @@
 #include <string>
 
 // What a backend says about an open port while it runs: the port (or the
-// whole MIDI server) has gone, or it is back and connected again. The text
-// is for the user.
+// whole MIDI server) has gone, or it is back and connected again; and, from
+// a backend whose open() only asks (MidiBackend::answersLater), whether the
+// open succeeded or failed (the port is closed again then). The text is for
+// the user.
 struct MidiPortEvent
 {
-    enum class Kind { Lost, Restored };
+    enum class Kind { Lost, Restored, Opened, OpenFailed };
     Kind kind = Kind::Lost;
     std::string text;
 };

@@ -8,7 +8,9 @@
 #include "MidiThru.h"
 #include "WakeupPipe.h"
 
+#include <QMetaObject>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,6 +24,18 @@ TMidiInput::TMidiInput(std::unique_ptr<MidiInputBackend> backend, QObject* paren
     : QObject(parent), m_backend(std::move(backend)), m_wakeup(new WakeupPipe(this))
 {
     connect(m_wakeup, &WakeupPipe::woken, this, &TMidiInput::raiseNotices);
+    // Answers come on the stack's thread; they are taken on this object's,
+    // unless the port they were about has been closed meanwhile.
+    m_backend->setPortListener([this](const MidiPortEvent& event) {
+        const unsigned session = m_session.load();
+        QMetaObject::invokeMethod(
+            this,
+            [this, event, session] {
+                if (session == m_session.load() && m_open)
+                    onPortEvent(event);
+            },
+            Qt::QueuedConnection);
+    });
     // Port 0 is selected when there is one. A machine without input ports
     // is not an error here: the open reports it.
     try {
@@ -43,6 +57,7 @@ TMidiInput::~TMidiInput()
         // Nothing left to report to.
     }
     // No notice may run into a half-destroyed object.
+    m_backend->setPortListener(nullptr);
     m_backend.reset();
 }
 
@@ -149,6 +164,7 @@ bool TMidiInput::OpenDevice()
     m_notices = std::make_unique<InputNotices>(2 * std::size_t(m_capacity) + 2);
     m_assembler = std::make_unique<MidiStreamAssembler>(SysexCapacity);
     m_openedAt = std::chrono::steady_clock::now();
+    ++m_session;
     try {
         m_backend->open(m_ownPort ? MidiBackend::VirtualPort : int(m_deviceId), *this, options);
     } catch (const std::exception& e) {
@@ -165,9 +181,30 @@ bool TMidiInput::OpenDevice()
         return false;
     }
     m_open = true;
+    m_opening = m_backend->answersLater();
     m_error = MidiErrorCode::NoError;
     m_errorText.clear();
     return true;
+}
+
+void TMidiInput::onPortEvent(const MidiPortEvent& event)
+{
+    // Lost and restored ports are the output's news on the status line;
+    // the input only takes the answer to its open.
+    if (event.kind == MidiPortEvent::Kind::Opened && std::exchange(m_opening, false)) {
+        emit opened();
+    } else if (event.kind == MidiPortEvent::Kind::OpenFailed && std::exchange(m_opening, false)) {
+        // The backend has closed it already; what was made for it goes.
+        try {
+            CloseDevice();
+        } catch (const std::exception&) {
+            // Its own text follows.
+        }
+        const QString text = QString::fromStdString(event.text);
+        m_error = MidiErrorCode::StackError;
+        m_errorText = text;
+        emit openFailed(text);
+    }
 }
 
 bool TMidiInput::CloseDevice()
@@ -176,6 +213,7 @@ bool TMidiInput::CloseDevice()
         return false;
     // Closed first: notices still on their way raise nothing.
     m_open = false;
+    m_opening = false;
     try {
         m_backend->close();
     } catch (const std::exception& e) {

@@ -65,10 +65,13 @@ public:
     // 0 after a successful tested call, else one of MidiErrorCode.
     std::uint16_t Error() const { return m_error; }
     QString errorText() const { return m_errorText; }
+    // Open, or opening (see TMidiOutput).
     bool isOpen() const { return m_open; }
+    bool isOpening() const { return m_opening; }
     QString apiName() const;
 
-    // Opens DeviceID; never throws, reports failure by returning false.
+    // Opens DeviceID; never throws, reports failure by returning false (or,
+    // when isOpening() afterwards, by openFailed).
     virtual bool OpenDevice();
     // False when it was already closed.
     virtual bool CloseDevice();
@@ -88,12 +91,16 @@ public:
 signals:
     void OnMidiInput(TMidiInput* sender);
     void OnOverflow(TMidiInput* sender);
+    // The answer to an open that was opening (see TMidiOutput).
+    void opened();
+    void openFailed(const QString& text);
 
 private:
     void receive(const unsigned char* bytes, std::size_t size) noexcept override;
     void receiveWhole(const unsigned char* bytes, std::size_t size, std::uint32_t timeStamp,
                       std::int64_t nowUs) noexcept;
     void raiseNotices();
+    void onPortEvent(const MidiPortEvent& event);
     [[noreturn]] void fail(std::uint16_t code, const std::string& text);
     std::vector<std::string> currentPorts();
     void selectPort(std::uint16_t id, const std::vector<std::string>& names);
@@ -110,6 +117,9 @@ private:
     std::uint16_t m_error = 0;
     QString m_errorText;
     bool m_open = false;
+    bool m_opening = false;
+    // Counts opens: answers to an earlier one are dropped.
+    std::atomic<unsigned> m_session{0};
     bool m_ownPort = false;
     // Exists while open; filled on the stack's thread.
     std::unique_ptr<MidiEventQueue> m_queue;

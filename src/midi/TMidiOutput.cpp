@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -117,10 +118,28 @@ TMidiOutput::~TMidiOutput()
 void TMidiOutput::onPortEvent(const MidiPortEvent& event)
 {
     const QString text = QString::fromStdString(event.text);
-    if (event.kind == MidiPortEvent::Kind::Lost)
+    switch (event.kind) {
+    case MidiPortEvent::Kind::Lost:
         emit portLost(text);
-    else
+        break;
+    case MidiPortEvent::Kind::Restored:
         emit portRestored(text);
+        break;
+    case MidiPortEvent::Kind::Opened:
+        if (!std::exchange(m_opening, false))
+            return;
+        setOpen(true);
+        emit opened();
+        break;
+    case MidiPortEvent::Kind::OpenFailed:
+        if (!std::exchange(m_opening, false))
+            return;
+        // The backend has closed it already.
+        m_error = MidiErrorCode::StackError;
+        m_errorText = text;
+        emit openFailed(text);
+        break;
+    }
 }
 
 QString TMidiOutput::virtualPortName()
@@ -130,7 +149,9 @@ QString TMidiOutput::virtualPortName()
 
 bool TMidiOutput::isOpen() const
 {
-    return (m_messageBits & ClosedBit) == 0;
+    // While opening, the check bits still say closed: sends are refused as
+    // on a closed port until the stack has answered.
+    return (m_messageBits & ClosedBit) == 0 || m_opening;
 }
 
 void TMidiOutput::setOpen(bool open)
@@ -226,7 +247,8 @@ bool TMidiOutput::OpenDevice()
         m_errorText = QStringLiteral("Unknown MIDI error");
         return false;
     }
-    setOpen(true);
+    m_opening = m_backend->answersLater();
+    setOpen(!m_opening);
     m_error = MidiErrorCode::NoError;
     m_errorText.clear();
     return true;
@@ -242,6 +264,7 @@ bool TMidiOutput::CloseDevice()
         fail(MidiErrorCode::StackError, e.what());
     }
     setOpen(false);
+    m_opening = false;
     m_error = MidiErrorCode::NoError;
     m_errorText.clear();
     return true;
@@ -302,7 +325,7 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* data, std::uint16_t length
 {
     if (const std::string problem = sysexProblem(data, length); !problem.empty())
         fail(MidiErrorCode::InvalidMessage, problem);
-    if (!isOpen())
+    if (!isOpen() || m_opening)
         fail(MidiErrorCode::NotOpen, NotOpenText);
 
     // The copy lives until the completion has run, or until this object goes
@@ -331,7 +354,7 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* data, std::uint16_t length
 
 void TMidiOutput::SendEvent(const Event& event)
 {
-    if (!isOpen())
+    if (!isOpen() || m_opening)
         fail(MidiErrorCode::NotOpen, NotOpenText);
     if (event.sysex != nullptr)
         SendLongMessage(event.sysex, event.sysexLength);

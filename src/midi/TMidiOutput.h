@@ -16,7 +16,9 @@
 // messages; every failure is an EmidioutputError with the stack's text.
 // While open, portLost and portRestored tell (on the GUI thread, once each)
 // when the port has gone away and when it is connected again; in between,
-// sends raise with the reason.
+// sends raise with the reason. On a backend that answers later (JACK) an
+// open returns at once and the port is opening: sends are refused as on a
+// closed port until opened, or openFailed (the port is closed then).
 class TMidiOutput : public QObject
 {
     Q_OBJECT
@@ -38,10 +40,14 @@ public:
     // Text of the last failure, empty after success; lets a caller of
     // OpenDevice tell the user why it failed.
     QString errorText() const { return m_errorText; }
+    // Open, or opening.
     bool isOpen() const;
+    // Opened, the stack's answer not in yet.
+    bool isOpening() const { return m_opening; }
     QString apiName() const;
 
-    // Opens DeviceID; never throws, reports failure by returning false.
+    // Opens DeviceID; never throws, reports failure by returning false (or,
+    // when isOpening() afterwards, by openFailed).
     virtual bool OpenDevice();
     // Closes the port after what was sent has been delivered; false when it
     // was already closed.
@@ -78,6 +84,11 @@ signals:
     void portLost(const QString& text);
     // It is back and connected again.
     void portRestored(const QString& text);
+    // The answer to an open that was opening: the port is open, or it could
+    // not be opened (`text` says why; Error and errorText say it too) and is
+    // closed.
+    void opened();
+    void openFailed(const QString& text);
 
 private:
     [[noreturn]] void fail(std::uint16_t code, const std::string& text);
@@ -101,6 +112,7 @@ private:
     // whether the port is open (see TMidiOutput.cpp).
     std::uint32_t m_messageBits;
     std::atomic<int> m_pendingLong{0};
+    bool m_opening = false;
     // Counts opens: port events of an earlier one are dropped.
     std::atomic<unsigned> m_session{0};
 };

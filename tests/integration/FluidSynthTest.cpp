@@ -1,4 +1,5 @@
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
 #include "TMidiOutput.h"
 
@@ -62,7 +63,7 @@ TEST_F(FluidSynthTest, PlaysWhatIsSent)
 {
     TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
     out.setProductName(fluidPort);
-    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
     // FluidSynth registers its port a moment before it runs; the console
     // connects once it does.
     ASSERT_TRUE(server.waitForConnection(QStringLiteral("Tarnovelle:Tarnovelle Out"), fluidPort))

@@ -1,5 +1,6 @@
 #include "EmidioutputError.h"
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
 #include "MidiDumpParser.h"
 #include "TMidiOutput.h"
@@ -48,7 +49,7 @@ protected:
     void openTowardDump()
     {
         out->setProductName(DumpPort);
-        ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
+        ASSERT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
         ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))
             << server.errorText().toStdString();
     }
@@ -133,7 +134,7 @@ TEST_P(JackServerRestartTest, TheOutputSurvivesAServerRestart)
     const RestartCase& c = GetParam();
     if (c.virtualPort) {
         out->setDeviceID(MidiBackend::VirtualPort);
-        ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
+        ASSERT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
         ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
         ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
     } else {

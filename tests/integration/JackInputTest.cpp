@@ -1,4 +1,5 @@
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
 #include "TMidiInput.h"
 #include "TMidiOutput.h"
@@ -71,7 +72,7 @@ TEST(JackInputTest, KeepsWhatAJackClientSendsExceptClockAndSensing)
     TMidiInput in(createMidiBackends(QStringLiteral("jack")).input);
     ASSERT_EQ(in.apiName(), QStringLiteral("JACK"));
     in.setProductName(QStringLiteral("tarn-send:out"));
-    ASSERT_TRUE(in.OpenDevice()) << in.errorText().toStdString();
+    ASSERT_TRUE(openAndWait(in)) << in.errorText().toStdString();
     ASSERT_TRUE(server.waitForConnection(QStringLiteral("tarn-send:out"), InputPort))
         << server.errorText().toStdString();
 
@@ -109,7 +110,7 @@ TEST(JackInputTest, WithoutInputPortsTheInputStartsAndItsOpenSaysWhy)
     MidiBackends backends = createMidiBackends(QStringLiteral("jack"));
     TMidiOutput out(std::move(backends.output));
     out.setDeviceID(MidiBackend::VirtualPort);
-    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
 
     TMidiInput in(std::move(backends.input));
     EXPECT_EQ(in.DeviceCount(), 0);

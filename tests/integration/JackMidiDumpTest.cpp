@@ -1,5 +1,6 @@
 #include "EmidioutputError.h"
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
 #include "MidiDumpParser.h"
 #include "TMidiOutput.h"
@@ -41,7 +42,7 @@ protected:
     void openTowardDump(TMidiOutput& out)
     {
         out.setProductName(DumpPort);
-        ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+        ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
         ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))
             << server.errorText().toStdString();
     }
@@ -81,7 +82,7 @@ TEST_F(JackMidiDumpTest, TheVirtualPortCarriesWhatIsSentOnceConnected)
     TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
     out.setDeviceID(-1);
     EXPECT_EQ(out.ProductName(), QStringLiteral("Tarnovelle Out"));
-    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
     ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
     ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
     ASSERT_TRUE(server.isConnected(OwnPort, DumpPort));

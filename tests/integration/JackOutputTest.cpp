@@ -1,5 +1,6 @@
 #include "EmidioutputError.h"
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
 #include "TMidiOutput.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<TMidiOutput> openVirtualPort()
 {
     auto out = std::make_unique<TMidiOutput>(createMidiBackend(QStringLiteral("jack")));
     out->setDeviceID(-1);
-    EXPECT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
+    EXPECT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
     return out;
 }
 
@@ -116,12 +117,22 @@ TEST(JackOutputTest, SendsFailOnceTheServerHasGoneAndANewServerIsFound)
     EXPECT_EQ(out->Error(), MidiErrorCode::StackError);
 
     EXPECT_TRUE(out->CloseDevice());
-    EXPECT_FALSE(out->OpenDevice());
+    // Asked for without a server: opening, with sends refused as on a closed
+    // port, until the stack's answer says why it is closed again.
+    QSignalSpy failed(out.get(), &TMidiOutput::openFailed);
+    ASSERT_TRUE(out->OpenDevice());
+    EXPECT_TRUE(out->isOpening());
+    expectSendRefused(*out, "MIDI Output device not open");
+    EXPECT_FALSE(waitUntilOpened(*out));
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.takeFirst().at(0).toString(), QStringLiteral("JACK server not running"));
     EXPECT_EQ(out->errorText(), QStringLiteral("JACK server not running"));
+    EXPECT_FALSE(out->isOpen());
+    expectSendRefused(*out, "MIDI Output device not open");
 
     JackServer next;
     ASSERT_TRUE(next.start()) << next.errorText().toStdString();
-    ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
+    ASSERT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
     EXPECT_TRUE(next.waitForPort(OwnPort)) << next.errorText().toStdString();
     out->SendShortMessage(0xB0, 7, 100);
     EXPECT_EQ(out->Error(), MidiErrorCode::NoError);
@@ -147,7 +158,7 @@ TEST(JackOutputTest, AReceiverThatIsNotActiveYetIsConnectedOnceItIs)
     out.setProductName(QStringLiteral("tarn-idle:input"));
     // The open does not wait for the receiver; until it is connected
     // nothing is reported as sent.
-    ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
+    ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
     expectSendRefused(out, "MIDI output tarn-idle:input is not connected yet");
 
     // Still refused after a while: the port counts as lost, once.

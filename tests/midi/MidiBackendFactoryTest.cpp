@@ -1,6 +1,7 @@
 #include "MidiBackendFactory.h"
 
 #include "EmidioutputError.h"
+#include "OpenAnswer.h"
 #include "TMidiOutput.h"
 
 #include <QByteArray>
@@ -101,7 +102,10 @@ TEST_F(FactoryTest, JackWithoutAServerHasNoPortsAndFailsToOpenQuietly)
     TMidiOutput out(std::move(backend));
     EXPECT_EQ(out.DeviceCount(), 0);
     out.setDeviceID(-1);
-    EXPECT_FALSE(out.OpenDevice());
+    // The open only asks; the stack's thread answers that there is no server.
+    ASSERT_TRUE(out.OpenDevice());
+    EXPECT_FALSE(waitUntilOpened(out));
+    EXPECT_FALSE(out.isOpen());
     EXPECT_EQ(out.Error(), MidiErrorCode::StackError);
     EXPECT_EQ(out.errorText(), QStringLiteral("JACK server not running"));
     EXPECT_EQ(stderrText.text(), "");

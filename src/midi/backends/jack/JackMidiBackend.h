@@ -14,6 +14,10 @@ class JackStack;
 // client. Port names are the stable ones (see stablePortName); open(index)
 // opens the port that had that index in the last portNames() list.
 //
+// Opening, closing and listing never wait for JACK: an open is answered
+// through the port listener (Opened or OpenFailed), a listing is the last
+// one the stack made.
+//
 // A send goes into the stack's ring and leaves in the next process cycle;
 // one that does not fit is refused ("JACK is not taking MIDI: the output
 // queue is full"), never waited for. The stack's thread watches the port:
@@ -34,7 +38,9 @@ public:
 
     std::string apiName() const override { return "JACK"; }
     std::vector<std::string> portNames() override;
+    // Returns at once; the stack's thread answers through the listener.
     void open(int index) override;
+    bool answersLater() const override { return true; }
     void close() override;
     bool isOpen() const override;
     void send(const unsigned char* bytes, std::size_t size) override;

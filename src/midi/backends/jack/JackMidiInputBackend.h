@@ -25,7 +25,9 @@ public:
 
     std::string apiName() const override { return "JACK"; }
     std::vector<std::string> portNames() override;
+    // Returns at once; the stack's thread answers through the listener.
     void open(int index, MidiInputSink& sink, const Options& options) override;
+    bool answersLater() const override { return true; }
     void close() override;
     bool isOpen() const override;
     void setPortListener(MidiPortListener listener) override;

@@ -75,12 +75,12 @@ bool waitOn(sem_t& signal, const std::atomic<bool>& alive, Clock::time_point dea
     return true;
 }
 
-// When a wait for the stack's thread gives up. On the system clock: waits
-// on the steady one go through pthread_cond_clockwait, which
-// ThreadSanitizer does not follow (it then reports the mutex as not held).
-std::chrono::system_clock::time_point answerDeadline()
+// When the first listing gives up. On the system clock: waits on the steady
+// one go through pthread_cond_clockwait, which ThreadSanitizer does not
+// follow (it then reports the mutex as not held).
+std::chrono::system_clock::time_point firstListDeadline()
 {
-    return std::chrono::system_clock::now() + JackStack::AnswerWait;
+    return std::chrono::system_clock::now() + JackStack::FirstListWait;
 }
 
 } // namespace
@@ -88,10 +88,12 @@ std::chrono::system_clock::time_point answerDeadline()
 JackStack::JackStack()
 {
     routeJackMessages();
+    m_refusal = NotOpenText;
     ::sem_init(&m_cycleSignal, 0, 0);
     ::sem_init(&m_drainSignal, 0, 0);
     ::sem_init(&m_wakeSignal, 0, 1);
-    // The first listing is made at once; the first portNames() waits for it.
+    // The first listing is made at once; only the first portNames() waits
+    // for it.
     m_listsAsked = 1;
     m_thread = std::thread([this] { run(); });
 }
@@ -136,11 +138,13 @@ void JackStack::wake()
 std::vector<std::string> JackStack::portNames(Direction direction)
 {
     std::unique_lock lock(m_mutex);
-    const unsigned asked = ++m_listsAsked;
+    // A new stack has made no list yet: the one wait, at most FirstListWait,
+    // when the console starts. Later listings give the last list at once.
+    if (m_listsMade == 0)
+        m_listed.wait_until(lock, firstListDeadline(), [&] { return m_listsMade != 0; });
+    // Made again at the next pass (a server that has gone is looked for).
+    ++m_listsAsked;
     wake();
-    // A server that does not answer leaves the last list.
-    m_answered.wait_until(lock, answerDeadline(),
-                          [&] { return m_listsMade - asked < 0x80000000u; });
     Link& link = m_links[direction];
     // Without a server the list is empty; the last real one stays for open().
     if (!m_clientName.empty())
@@ -154,19 +158,9 @@ std::vector<std::string> JackStack::portNames(Direction direction)
     return names;
 }
 
-std::string JackStack::waitForAnswer(std::unique_lock<std::mutex>& lock, Direction direction,
-                                     unsigned session)
-{
-    wake();
-    if (!m_answered.wait_until(lock, answerDeadline(),
-                               [&] { return m_answers[direction].session == session; }))
-        return "JACK is not answering";
-    return m_answers[direction].error;
-}
-
 void JackStack::open(Direction direction, int index)
 {
-    std::unique_lock lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     Link& link = m_links[direction];
     if (link.want != Want::None)
         throw MidiBackendError(kindText(direction) + " port already open");
@@ -180,21 +174,11 @@ void JackStack::open(Direction direction, int index)
     link.want = raw.empty() ? Want::Virtual : Want::Port;
     link.targetRaw = raw;
     link.targetName = raw.empty() ? std::string() : stablePortName(raw);
-    const unsigned session = ++link.session;
+    ++link.session;
     if (direction == Output)
         m_outputOpen.store(true, std::memory_order_relaxed);
-    const std::string error = waitForAnswer(lock, direction, session);
-    if (error.empty())
-        return;
-    if (link.session == session) {
-        // Nothing stays half open: the stack's thread withdraws what it made.
-        link.want = Want::None;
-        ++link.session;
-        if (direction == Output)
-            m_outputOpen.store(false, std::memory_order_relaxed);
-        wake();
-    }
-    throw MidiBackendError(error);
+    // The stack's thread answers through the listener.
+    wake();
 }
 
 void JackStack::close(Direction direction)
@@ -529,16 +513,33 @@ void JackStack::refreshLists()
         m_lists = std::move(lists);
         m_listsMade = asked;
     }
-    m_answered.notify_all();
+    m_listed.notify_all();
 }
 
 void JackStack::answer(Direction direction, unsigned session, std::string error)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_answers[direction] = Answer{session, std::move(error)};
+    if (!error.empty())
+        qCDebug(lcMidi) << error.c_str();
+    std::lock_guard lock(m_mutex);
+    Link& link = m_links[direction];
+    // An open closed meanwhile is answered no more.
+    if (link.session != session)
+        return;
+    if (!error.empty()) {
+        // Nothing stays half open: the next pass withdraws what was made.
+        link.want = Want::None;
+        ++link.session;
+        if (direction == Output)
+            m_outputOpen.store(false, std::memory_order_relaxed);
+        else
+            stopInput();
+        wake();
     }
-    m_answered.notify_all();
+    // Under the mutex, as tellLost: a listener being replaced is not called.
+    if (link.listener)
+        link.listener(error.empty()
+                          ? MidiPortEvent{MidiPortEvent::Kind::Opened, {}}
+                          : MidiPortEvent{MidiPortEvent::Kind::OpenFailed, std::move(error)});
 }
 
 void JackStack::tellLost(Direction direction, const std::string& text)

@@ -27,10 +27,13 @@ struct _jack_port;
 // the input backends are views of it.
 //
 // Threads:
-// - The GUI thread (and whoever else opens, closes, lists) asks for what it
-//   wants under mutex(); it never calls libjack. Opening and listing wait for
-//   the stack's answer, at most AnswerWait (a server that does not answer
-//   makes them fail or give the last list); closing does not wait.
+// - The GUI thread (and whoever else opens, closes, lists) posts what it
+//   wants under a mutex the stack's thread holds only for copies, never
+//   across a libjack call, and returns at once. An open is answered through
+//   the direction's listener (MidiPortEvent::Opened or OpenFailed); a
+//   listing gives the last list the stack's thread made (made again on
+//   every port registration). Only the very first listing of a new stack
+//   waits for it, at most FirstListWait.
 // - Sending threads write into a lock-free ring through a SendGate; the
 //   process callback empties the ring into the output port and hands what
 //   arrives at the input port to its sink, without locks or allocation.
@@ -46,8 +49,9 @@ public:
     enum Direction { Output = 0, Input = 1 };
 
     static constexpr const char* ClientName = "Tarnovelle";
-    // How long an open or a listing waits for the stack's thread.
-    static constexpr std::chrono::milliseconds AnswerWait{2000};
+    // How long the first listing of a new stack waits for the stack's
+    // thread to have made one (a server that does not answer gives none).
+    static constexpr std::chrono::milliseconds FirstListWait{2000};
     // How long a receiver that refuses the connection at open (a synth
     // still starting) is asked again before the port counts as lost.
     static constexpr std::chrono::milliseconds ConnectGrace{2000};
@@ -60,10 +64,14 @@ public:
     JackStack& operator=(const JackStack&) = delete;
 
     // Stable names of the ports the direction's port can reach, the
-    // console's own left out; the list is kept for open(index).
+    // console's own left out, as the stack's thread last listed them; the
+    // list is kept for open(index).
     std::vector<std::string> portNames(Direction direction);
-    // Opens toward port `index` of the last list, or the console's own port
-    // alone (MidiBackend::VirtualPort). Throws MidiBackendError.
+    // Asks for port `index` of the last list, or the console's own port
+    // alone (MidiBackend::VirtualPort), and returns. The listener hears
+    // Opened, or OpenFailed with why (the port is closed again by then).
+    // Throws MidiBackendError for what is known at once (already open, no
+    // such index).
     void open(Direction direction, int index);
     // Returns at once; what was sent leaves first (a few cycles at most).
     void close(Direction direction);
@@ -116,12 +124,6 @@ private:
         std::atomic<bool> watchedGone{false};
     };
 
-    struct Answer
-    {
-        unsigned session = 0;
-        std::string error;
-    };
-
     // libjack's threads may be cancelled anywhere in these (its close does),
     // so they take no lock and are not noexcept (the cancellation unwinds).
     static int process(std::uint32_t frames, void* self);
@@ -152,22 +154,20 @@ private:
     std::string kindText(Direction direction) const;
     // The name the stack's thread shows for the port it serves.
     std::string shownName(Direction direction) const;
-    std::string waitForAnswer(std::unique_lock<std::mutex>& lock, Direction direction,
-                              unsigned session);
     [[noreturn]] void refuseSend(std::size_t size);
     void wake();
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_answered;
+    // The first listing is made.
+    std::condition_variable m_listed;
     bool m_stopping = false;
     // Wakes the stack's thread; posted from any thread, libjack's included.
     sem_t m_wakeSignal;
     std::array<Link, 2> m_links;
-    std::array<Answer, 2> m_answers;
-    // Listings: asked for and made, changed under m_mutex (atomic for the
-    // waits' predicates).
-    std::atomic<unsigned> m_listsAsked{0};
-    std::atomic<unsigned> m_listsMade{0};
+    // Listings asked for and made, under m_mutex: a listing asked for
+    // brings a server that has gone back (where one runs again).
+    unsigned m_listsAsked = 0;
+    unsigned m_listsMade = 0;
     std::array<std::vector<std::string>, 2> m_lists;
     std::string m_clientName;
 

@@ -111,6 +111,32 @@ void MemoryMidiBackend::restorePort(std::string text)
         listener(MidiPortEvent{MidiPortEvent::Kind::Restored, std::move(text)});
 }
 
+bool MemoryMidiBackend::answersLater() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_answersLater;
+}
+
+void MemoryMidiBackend::setAnswersLater(bool later)
+{
+    std::lock_guard lock(m_mutex);
+    m_answersLater = later;
+}
+
+void MemoryMidiBackend::answerOpen(std::string error)
+{
+    MidiPortListener listener;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!error.empty())
+            m_open = false;
+        listener = m_listener;
+    }
+    if (listener)
+        listener(error.empty() ? MidiPortEvent{MidiPortEvent::Kind::Opened, {}}
+                               : MidiPortEvent{MidiPortEvent::Kind::OpenFailed, std::move(error)});
+}
+
 void MemoryMidiBackend::setPorts(std::vector<std::string> ports)
 {
     std::lock_guard lock(m_mutex);

@@ -21,6 +21,7 @@ public:
     std::string apiName() const override { return "memory"; }
     std::vector<std::string> portNames() override;
     void open(int index) override;
+    bool answersLater() const override;
     void close() override;
     bool isOpen() const override;
     void send(const unsigned char* bytes, std::size_t size) override;
@@ -41,6 +42,11 @@ public:
     // thread).
     void losePort(std::string text);
     void restorePort(std::string text);
+    // Opens from now on only ask, as on a stack with a thread of its own;
+    // answerOpen() answers the last one (empty: opened; else failed with
+    // that text, and closed).
+    void setAnswersLater(bool later);
+    void answerOpen(std::string error);
 
     // Every message sent so far, in order.
     std::vector<std::vector<unsigned char>> messages() const;
@@ -62,6 +68,7 @@ private:
     std::string m_lostText;
     MidiPortListener m_listener;
     bool m_open = false;
+    bool m_answersLater = false;
     int m_openedIndex = 0;
     int m_openCalls = 0;
     int m_closeCalls = 0;
