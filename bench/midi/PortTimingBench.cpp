@@ -5,9 +5,12 @@
 // Only the call itself is timed. Then, with a port open, the server stops
 // and starts again: what the GUI thread runs meanwhile (the port news the
 // stack's thread hands it) is timed event by event, and the longest counts.
+// Last, each call the window makes while the server is stopped (SIGSTOP):
+// closing, listing, opening, and opening toward a receiver again.
 
 #include "EmidioutputError.h"
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
 #include "TMidiOutput.h"
 
@@ -20,17 +23,29 @@
 #include <cstdio>
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <csignal>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 JackServer* server = nullptr;
 
+// Sets the iteration's time and keeps the longest of the run as a counter:
+// the goal is about the longest hold, not the mean.
+void holdTime(benchmark::State& state, double seconds, double& longest)
+{
+    state.SetIterationTime(seconds);
+    longest = std::max(longest, seconds);
+    state.counters["longest_ms"] = longest * 1e3;
+}
+
 std::unique_ptr<TMidiOutput> openOutput()
 {
     auto out = std::make_unique<TMidiOutput>(createMidiBackend(QStringLiteral("jack")));
     out->setDeviceID(MidiBackend::VirtualPort);
-    if (!out->OpenDevice())
+    if (!openAndWait(*out))
         return nullptr;
     for (int i = 0; i < 16; ++i)
         out->SendShortMessage(static_cast<std::uint8_t>(0xB0 | i), 7, 100);
@@ -84,13 +99,15 @@ void timedOpen(benchmark::State& state, bool active)
         state.SkipWithError("no receiver");
         return;
     }
+    double longest = 0;
     for (auto _ : state) {
         TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
         out.setProductName(QStringLiteral("tarn-bench-rx:input"));
         const auto start = std::chrono::steady_clock::now();
         out.OpenDevice();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        holdTime(state,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                 longest);
         out.CloseDevice();
     }
 }
@@ -118,16 +135,18 @@ std::unique_ptr<TMidiOutput> openOnServer(benchmark::State& state)
 
 void closeLive(benchmark::State& state)
 {
+    double longest = 0;
     for (auto _ : state) {
         auto out = openOnServer(state);
         if (!out)
             return;
-        state.SetIterationTime(timedClose(*out));
+        holdTime(state, timedClose(*out), longest);
     }
 }
 
 void closeAfterServerDeath(benchmark::State& state)
 {
+    double longest = 0;
     for (auto _ : state) {
         auto out = openOnServer(state);
         if (!out)
@@ -137,7 +156,7 @@ void closeAfterServerDeath(benchmark::State& state)
             state.SkipWithError("sends kept succeeding without a server");
             return;
         }
-        state.SetIterationTime(timedClose(*out));
+        holdTime(state, timedClose(*out), longest);
         out.reset();
     }
 }
@@ -163,6 +182,7 @@ template <typename Done> double longestPass(Done done)
 // stops (`stop`) or starts again.
 void serverStopOrStart(benchmark::State& state, bool stop)
 {
+    double longest = 0;
     for (auto _ : state) {
         auto out = openOnServer(state);
         if (!out)
@@ -186,7 +206,64 @@ void serverStopOrStart(benchmark::State& state, bool stop)
             state.SkipWithError("the console did not find the server again");
             return;
         }
-        state.SetIterationTime(stop ? stopping : starting);
+        holdTime(state, stop ? stopping : starting, longest);
+    }
+}
+
+// One call of the window's while the server is stopped; the port is open
+// on the console's own port when it begins.
+enum class StoppedCall { Close, List, Open, Reconnect };
+
+void stoppedServer(benchmark::State& state, StoppedCall call)
+{
+    double longest = 0;
+    for (auto _ : state) {
+        auto out = openOnServer(state);
+        if (!out)
+            return;
+        Receiver receiver("tarn-bench-rx", true);
+        // Listed while the server runs: the list the stopped one keeps.
+        const std::string wanted = "tarn-bench-rx:input";
+        QDeadlineTimer listed(20000);
+        for (;;) {
+            const std::vector<std::string> names = out->backend().portNames();
+            if (std::find(names.begin(), names.end(), wanted) != names.end())
+                break;
+            if (listed.hasExpired()) {
+                state.SkipWithError("the receiver was never listed");
+                return;
+            }
+            QThread::msleep(5);
+        }
+        if (call == StoppedCall::Reconnect || call == StoppedCall::Open)
+            out->CloseDevice();
+        const auto pid = static_cast<pid_t>(server->pid());
+        ::kill(pid, SIGSTOP);
+        const auto start = std::chrono::steady_clock::now();
+        switch (call) {
+        case StoppedCall::Close:
+            out->CloseDevice();
+            break;
+        case StoppedCall::List:
+            out->backend().portNames();
+            break;
+        case StoppedCall::Open:
+            out->OpenDevice();
+            break;
+        case StoppedCall::Reconnect:
+            try {
+                out->setProductName(QStringLiteral("tarn-bench-rx:input"));
+                out->OpenDevice();
+            } catch (const EmidioutputError&) {
+            }
+            break;
+        }
+        const double held =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::kill(pid, SIGCONT);
+        waitUntilOpened(*out);
+        out->CloseDevice();
+        holdTime(state, held, longest);
     }
 }
 
@@ -228,6 +305,16 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, StoppedCall> stoppedCalls[] = {
+        {"GUI thread/stopped server/close", StoppedCall::Close},
+        {"GUI thread/stopped server/list", StoppedCall::List},
+        {"GUI thread/stopped server/open", StoppedCall::Open},
+        {"GUI thread/stopped server/reconnect", StoppedCall::Reconnect}};
+    for (const auto& [name, call] : stoppedCalls)
+        benchmark::RegisterBenchmark(name, [call](benchmark::State& s) { stoppedServer(s, call); })
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

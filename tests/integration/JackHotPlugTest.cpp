@@ -10,7 +10,13 @@
 #include <QThread>
 #include <algorithm>
 #include <QDir>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -268,6 +274,89 @@ TEST_F(JackHotPlugTest, AStalledServerRefusesSendsInsteadOfHangingTheConsole)
         }
     }
     EXPECT_TRUE(sentAgain);
+    EXPECT_TRUE(out->CloseDevice());
+}
+
+// Lets a stopped process run again after `limit` unless disarmed first:
+// whatever waits for it is let go, and fired() says so.
+class Watchdog
+{
+public:
+    Watchdog(qint64 pid, std::chrono::seconds limit)
+        : m_thread([this, pid, limit] {
+              std::unique_lock lock(m_mutex);
+              // On the system clock: ThreadSanitizer follows that wait.
+              if (!m_woken.wait_until(lock, std::chrono::system_clock::now() + limit,
+                                      [this] { return m_disarmed; })) {
+                  m_fired = true;
+                  ::kill(static_cast<pid_t>(pid), SIGCONT);
+              }
+          })
+    {
+    }
+    ~Watchdog() { disarm(); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    void disarm()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_disarmed = true;
+        }
+        m_woken.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool fired()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_fired;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    bool m_disarmed = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
+
+// Closing, listing, choosing, opening and connecting again all return on
+// the GUI thread while the server is stopped: none waits for it. The server
+// runs again only once they all came back, or when the watchdog gives up on
+// them (the test then fails); then the last open is served.
+TEST_F(JackHotPlugTest, NothingTheWindowAsksWaitsForAStoppedServer)
+{
+    openTowardDump();
+    expectArrives(1);
+    const qint64 pid = server.pid();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+    Resume resume(pid);
+    {
+        Watchdog watchdog(pid, std::chrono::seconds(60));
+        EXPECT_TRUE(out->CloseDevice());
+        const std::vector<std::string> listed = out->backend().portNames();
+        EXPECT_NE(std::find(listed.begin(), listed.end(), DumpPort.toStdString()), listed.end())
+            << "the last list is kept";
+        out->setProductName(DumpPort);
+        EXPECT_TRUE(out->OpenDevice());
+        EXPECT_TRUE(out->isOpening());
+        expectRefused("MIDI Output device not open");
+        EXPECT_TRUE(out->CloseDevice());
+        out->setDeviceID(MidiBackend::VirtualPort);
+        EXPECT_TRUE(out->OpenDevice());
+        EXPECT_TRUE(out->CloseDevice());
+        // And back to the dump: the reconnection.
+        out->setProductName(DumpPort);
+        EXPECT_TRUE(out->OpenDevice());
+        watchdog.disarm();
+        EXPECT_FALSE(watchdog.fired()) << "a call waited for the stopped server";
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+    ASSERT_TRUE(waitUntilOpened(*out)) << out->errorText().toStdString();
+    ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort)) << server.errorText().toStdString();
+    expectArrives(2);
     EXPECT_TRUE(out->CloseDevice());
 }
 
