@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -293,5 +294,71 @@ TEST_F(SettingsConsoleTest, TheInputListChoosesTheInputOpenedBesideTheOutput)
         if (ok) {
             EXPECT_EQ(stored("selectedMidiInputName").toString(), QStringLiteral("Pads"));
         }
+    }
+}
+
+// On a stack that answers opens later (JACK): the port display says
+// "opening..." until the answer; Panic reaches the port being left once it
+// has opened again, before the new port opens; a new port that fails to
+// open gives way to the console's own.
+TEST_F(SettingsConsoleTest, OnAStackThatAnswersLaterThePortIsOpeningUntilItHasAnswered)
+{
+    start(ThreePorts);
+    m_midi->setAnswersLater(true);
+    const auto answer = [this](const char* error) {
+        m_midi->answerOpen(error);
+        QCoreApplication::processEvents();
+    };
+    settings([&](TSettingsBox& box) {
+        box.cmbOutput->setCurrentIndex(2);
+        QTest::mouseClick(box.Button2, Qt::LeftButton);
+    });
+    // The console's own port, left behind, is opening for its Panic.
+    EXPECT_EQ(m_midi->openedIndex(), MidiBackend::VirtualPort);
+    EXPECT_TRUE(sent().empty());
+    clearSent();
+    answer("");
+    ByteList panic;
+    for (int channel = 0; channel < 16; ++channel)
+        panic.push_back({static_cast<unsigned char>(0xB0 + channel), 123, 0});
+    EXPECT_EQ(sent(), panic);
+    EXPECT_EQ(m_midi->openedIndex(), 2);
+    EXPECT_EQ(m_form->MidiOutText->String_(), "opening...");
+
+    struct Case
+    {
+        const char* what;
+        const char* error;
+        const char* shown;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"opened", "", "FLUID Synth", nullptr},
+        {"failed", "MIDI output FLUID Synth has gone", "Tarnovelle Out",
+         "MIDI output FLUID Synth could not be opened: using Tarnovelle Out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!m_form->MidiOutput1->isOpening()) {
+            m_form->CloseDevs();
+            m_form->OpenDevs();
+        }
+        ASSERT_TRUE(m_form->MidiOutput1->isOpening());
+        // Refused while opening, said on the status line.
+        clearSent();
+        m_form->mixer().moveFader(0, 91);
+        EXPECT_TRUE(sent().empty());
+        answer(c.error);
+        if (c.status) {
+            EXPECT_EQ(statusText(), QLatin1String(c.status));
+            // The console's own port answers later too.
+            EXPECT_EQ(m_form->MidiOutText->String_(), "opening...");
+            answer("");
+        }
+        EXPECT_EQ(m_form->MidiOutText->String_(), QLatin1String(c.shown));
+        EXPECT_TRUE(m_form->MidiOutput1->isOpen());
+        EXPECT_FALSE(m_form->MidiOutput1->isOpening());
+        m_form->mixer().moveFader(0, 92);
+        EXPECT_EQ(sent(), (ByteList{{0xB0, 7, 92}}));
     }
 }
