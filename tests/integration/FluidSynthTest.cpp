@@ -62,6 +62,7 @@ protected:
 TEST_F(FluidSynthTest, PlaysWhatIsSent)
 {
     TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
+    ASSERT_TRUE(waitUntilListed(out, fluidPort)) << "never listed";
     out.setProductName(fluidPort);
     ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
     // FluidSynth registers its port a moment before it runs; the console

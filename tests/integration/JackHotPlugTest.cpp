@@ -54,6 +54,7 @@ protected:
 
     void openTowardDump()
     {
+        ASSERT_TRUE(waitUntilListed(*out, DumpPort)) << "never listed";
         out->setProductName(DumpPort);
         ASSERT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
         ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))

@@ -71,6 +71,7 @@ TEST(JackInputTest, KeepsWhatAJackClientSendsExceptClockAndSensing)
 
     TMidiInput in(createMidiBackends(QStringLiteral("jack")).input);
     ASSERT_EQ(in.apiName(), QStringLiteral("JACK"));
+    ASSERT_TRUE(waitUntilListed(in, QStringLiteral("tarn-send:out"))) << "never listed";
     in.setProductName(QStringLiteral("tarn-send:out"));
     ASSERT_TRUE(openAndWait(in)) << in.errorText().toStdString();
     ASSERT_TRUE(server.waitForConnection(QStringLiteral("tarn-send:out"), InputPort))

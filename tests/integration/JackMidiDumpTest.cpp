@@ -41,6 +41,7 @@ protected:
     // and the console does not wait for that.
     void openTowardDump(TMidiOutput& out)
     {
+        ASSERT_TRUE(waitUntilListed(out, DumpPort)) << "never listed";
         out.setProductName(DumpPort);
         ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
         ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))

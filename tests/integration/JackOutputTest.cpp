@@ -155,6 +155,7 @@ TEST(JackOutputTest, AReceiverThatIsNotActiveYetIsConnectedOnceItIs)
     TMidiOutput out(createMidiBackend(QStringLiteral("jack")));
     QSignalSpy lost(&out, &TMidiOutput::portLost);
     QSignalSpy restored(&out, &TMidiOutput::portRestored);
+    ASSERT_TRUE(waitUntilListed(out, QStringLiteral("tarn-idle:input"))) << "never listed";
     out.setProductName(QStringLiteral("tarn-idle:input"));
     // The open does not wait for the receiver; until it is connected
     // nothing is reported as sent.

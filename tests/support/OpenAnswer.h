@@ -1,12 +1,20 @@
 #pragma once
 
 // Opening on JACK returns at once and the port is "opening" until the
-// stack's thread answers on the event loop. A test or a measurement that
-// needs the port open runs the loop until it has answered.
+// stack's thread answers on the event loop, and a listing gives the list
+// the stack's thread made last. A test or a measurement that needs the port
+// open, or a port just registered listed, waits for it here.
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
+#include <QString>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 // Runs the event loop until the open of `port` (a TMidiOutput or a
 // TMidiInput) is answered, at most `timeoutMs`; whether the port is open.
@@ -26,4 +34,22 @@ template <typename Port> bool waitUntilOpened(Port& port, int timeoutMs = 20000)
 template <typename Port> bool openAndWait(Port& port, int timeoutMs = 20000)
 {
     return port.OpenDevice() && waitUntilOpened(port, timeoutMs);
+}
+
+// Polls the port list of `port`'s backend until it holds `name` (a port
+// registered a moment ago is listed once the stack's thread has seen it),
+// at most `timeoutMs`; whether it does.
+template <typename Port>
+bool waitUntilListed(Port& port, const QString& name, int timeoutMs = 20000)
+{
+    const std::string wanted = name.toStdString();
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const std::vector<std::string> names = port.backend().portNames();
+        if (std::find(names.begin(), names.end(), wanted) != names.end())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
 }
