@@ -1,7 +1,7 @@
 // The song player against a real JACK server: a song on sixteen channels
 // with a tempo change, played by the console to a JACK client of the test's
 // own, arrives whole, in the song's order, each message where the tempo map
-// puts it; the faders follow it. How close to its time each message comes
+// puts it; the faders follow it, and a fader moved meanwhile still sends. How close to its time each message comes
 // is measured by bench/song, not here.
 #include "FaderSection.h"
 #include "JackMidiRecorder.h"
@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -63,16 +64,30 @@ TEST(SongPlayerJack, ASixteenChannelSongWithATempoChangeReachesAJackClientInTime
     }
     SongPlayer& player = console.songs()->player();
     ASSERT_TRUE(console.songs()->playFile(path));
+    // A fader moved while the song plays goes out between its messages.
+    const JackMidiRecorder::Message faderMove{0xB3, 7, 64};
+    bool moved = false;
     QDeadlineTimer deadline(30000);
-    while (player.state() == SongPlayer::State::Playing && !deadline.hasExpired())
+    while (player.state() == SongPlayer::State::Playing && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!moved && player.positionUs() > 300000) {
+            console.faders()->fader(3)->setValue(64);
+            moved = true;
+        }
+    }
     ASSERT_EQ(player.state(), SongPlayer::State::Stopped);
+    ASSERT_TRUE(moved);
 
-    // The song, then what Panic sends at its end.
-    const std::size_t expectedCount = song.messages.size() + 16;
+    // The song and the fader's message, then what Panic sends at its end.
+    const std::size_t expectedCount = song.messages.size() + 1 + 16;
     recorder.waitForMessages(expectedCount, 10000);
-    const std::vector<JackMidiRecorder::Timed> received = recorder.timedMessages();
+    std::vector<JackMidiRecorder::Timed> received = recorder.timedMessages();
     ASSERT_EQ(received.size(), expectedCount);
+    const auto fader = std::find_if(received.begin(), received.end(),
+                                    [&](const JackMidiRecorder::Timed& m) { return m.bytes == faderMove; });
+    ASSERT_NE(fader, received.end());
+    EXPECT_GT(fader - received.begin(), 0);
+    received.erase(fader);
     EXPECT_EQ(recorder.dropped(), 0);
     for (std::size_t i = 0; i < song.messages.size(); ++i)
         ASSERT_EQ(received[i].bytes, song.messages[i].bytes) << "message " << i;
@@ -94,9 +109,9 @@ TEST(SongPlayerJack, ASixteenChannelSongWithATempoChangeReachesAJackClientInTime
     std::printf("%zu messages on 16 channels in song order; furthest from its time: %.2f ms\n",
                 song.messages.size(), double(worst) / 1000.0);
 
-    // The strips followed the song's levels.
+    // The strips followed the song's levels; the last writer wins.
     for (int s = 0; s < 16; ++s)
-        EXPECT_EQ(console.faders()->fader(s)->value(), 100 - s) << "strip " << s;
+        EXPECT_EQ(console.faders()->fader(s)->value(), s == 3 ? 64 : 100 - s) << "strip " << s;
     console.close();
 }
 
