@@ -107,6 +107,12 @@ TSongBox& SongCommands::showBox()
             showPosition();
         });
         connect(m_box, &TSongBox::loopToggled, m_player, &SongPlayer::setLoop);
+        // With the box gone nothing could stop the song: closing it stops.
+        connect(m_box, &QDialog::finished, this, [this] {
+            if (m_player->state() == SongPlayer::State::Playing ||
+                m_player->state() == SongPlayer::State::Paused)
+                m_player->stop();
+        });
     }
     m_box->show();
     m_box->raise();

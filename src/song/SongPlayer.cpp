@@ -5,6 +5,7 @@
 #include "Mixer.h"
 #include "QueuedMidiEvent.h"
 #include "SongReader.h"
+#include "ThreadPriorityRequest.h"
 #include "WakeupPipe.h"
 
 #include <QFile>
@@ -218,6 +219,10 @@ void SongPlayer::send(const std::vector<unsigned char>& bytes) noexcept
 
 void SongPlayer::run(std::int64_t fromUs)
 {
+    // Woken ahead of the normal threads where the system allows it (the
+    // lowest real-time priority, below the audio server's), else as early
+    // as the nice value allows.
+    requestCurrentThreadPriority(TThreadPriority::TimeCritical);
     for (const std::vector<unsigned char>& m : m_chase)
         send(m);
     SongCursor& cursor = *m_cursor;

@@ -215,6 +215,14 @@ TEST_F(SongPlayerTest, TheTransportIsNamedAndDrivesThePlayer)
     box->StopButton->click();
     EXPECT_EQ(player().state(), SongPlayer::State::Stopped);
     EXPECT_EQ(box->PositionSlider->value(), 0);
+
+    // Closing the box stops the song: nothing else could.
+    box->PlayButton->click();
+    EXPECT_EQ(player().state(), SongPlayer::State::Playing);
+    clearSent();
+    box->close();
+    EXPECT_EQ(player().state(), SongPlayer::State::Stopped);
+    EXPECT_EQ(tail(sent(), 16), panic());
 }
 
 } // namespace
