@@ -58,4 +58,6 @@ private:
     TSongBox* m_box = nullptr;
     // Puts the box's position right while a song plays.
     QTimer* m_clock;
+    // The folder of the last song chosen: the next dialog starts there.
+    QString m_folder;
 };
