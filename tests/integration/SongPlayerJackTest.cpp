@@ -96,15 +96,16 @@ TEST(SongPlayerJack, ASixteenChannelSongWithATempoChangeReachesAJackClientInTime
                   (JackMidiRecorder::Message{static_cast<unsigned char>(0xB0 | c), 123, 0}));
 
     // Each message where the tempo map puts it, against the first. The
-    // bound tells the tempo map from a wrong one (the change moves the last
-    // message by half a second), not how punctual the player is.
+    // bound tells the tempo map from a wrong one (without the change the last
+    // message would come half a second later), not how punctual the player
+    // is: a loaded machine makes a message tens of milliseconds late.
     const auto first = std::int64_t(received.front().us);
     std::int64_t worst = 0;
     for (std::size_t i = 0; i < song.messages.size(); ++i) {
         const std::int64_t off =
             (std::int64_t(received[i].us) - first) - (song.messages[i].us - song.messages.front().us);
         worst = std::max(worst, std::abs(off));
-        EXPECT_LT(std::abs(off), 100000) << "message " << i << " at " << song.messages[i].us << " us";
+        EXPECT_LT(std::abs(off), 250000) << "message " << i << " at " << song.messages[i].us << " us";
     }
     std::printf("%zu messages on 16 channels in song order; furthest from its time: %.2f ms\n",
                 song.messages.size(), double(worst) / 1000.0);
