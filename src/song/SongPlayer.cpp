@@ -197,24 +197,28 @@ void SongPlayer::halt()
 
 // --- the player's thread -----------------------------------------------------
 
-void SongPlayer::send(const std::vector<unsigned char>& bytes) noexcept
+bool SongPlayer::send(const std::vector<unsigned char>& bytes) noexcept
 {
     const std::size_t size = bytes.size();
     if (size == 0)
-        return;
+        return false;
     // The input's rule: a muted strip's level is held back, and the strip
     // keeps it for its unmute.
+    bool wake = false;
     if ((m_holds == nullptr || !m_holds->held(bytes.data(), size)) &&
-        !m_output.playerSend(bytes.data(), size))
+        !m_output.playerSend(bytes.data(), size)) {
         m_failed.fetch_add(1, std::memory_order_relaxed);
-    if (bytes[0] >= 0x80 && bytes[0] < 0xF0) {
-        std::uint32_t m = bytes[0];
-        if (size > 1)
-            m |= std::uint32_t(bytes[1]) << 8;
-        if (size > 2)
-            m |= std::uint32_t(bytes[2]) << 16;
-        m_follow.putShort(0, m);
+        // The window says so.
+        wake = true;
     }
+    // The strips follow controllers and program changes only.
+    const int kind = bytes[0] & 0xF0;
+    if ((kind != 0xB0 || size != 3) && (kind != 0xC0 || size != 2))
+        return wake;
+    std::uint32_t m = bytes[0] | std::uint32_t(bytes[1]) << 8;
+    if (size > 2)
+        m |= std::uint32_t(bytes[2]) << 16;
+    return m_follow.putShort(0, m) || wake;
 }
 
 void SongPlayer::run(std::int64_t fromUs)
@@ -225,6 +229,7 @@ void SongPlayer::run(std::int64_t fromUs)
     requestCurrentThreadPriority(TThreadPriority::TimeCritical);
     for (const std::vector<unsigned char>& m : m_chase)
         send(m);
+    m_wakeup->wake();
     SongCursor& cursor = *m_cursor;
     cursor.setLoop(m_loop.load(std::memory_order_relaxed));
     cursor.start(fromUs, m_origin.load(std::memory_order_relaxed) + fromUs);
@@ -241,11 +246,14 @@ void SongPlayer::run(std::int64_t fromUs)
             continue;
         lock.unlock();
         const std::int64_t now = clockUs();
+        bool followed = false;
         for (std::optional<std::int64_t> next = due; next && *next <= now; next = cursor.nextDue()) {
-            send(cursor.take().bytes);
+            followed |= send(cursor.take().bytes);
             m_origin.store(cursor.origin(), std::memory_order_relaxed);
         }
-        m_wakeup->wake();
+        // The window wakes only for what its strips follow.
+        if (followed)
+            m_wakeup->wake();
         lock.lock();
     }
     if (!m_quit)

@@ -25,8 +25,8 @@ class WakeupPipe;
 // thread of the player's own (absolute deadlines on the steady clock),
 // merged with the console's own sends through the output's third sender;
 // the level of a muted strip is held back as the thru holds it; the
-// channel messages go to the GUI thread through a lock-free queue, where
-// the strips follow them (Mixer::follow, nothing sent back). Stopping or
+// controllers and program changes go to the GUI thread through a lock-free
+// queue, where the strips follow them (Mixer::follow, nothing sent back). Stopping or
 // pausing joins the thread and then sends what Panic sends.
 class SongPlayer : public QObject
 {
@@ -78,7 +78,8 @@ private:
     // Joins the thread; the song's place is kept.
     void halt();
     void run(std::int64_t fromUs);
-    void send(const std::vector<unsigned char>& bytes) noexcept;
+    // True when the window has something to do: strips to follow, a failure.
+    bool send(const std::vector<unsigned char>& bytes) noexcept;
     void drain();
     void followQueued();
     void setState(State state);

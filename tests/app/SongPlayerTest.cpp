@@ -188,6 +188,23 @@ TEST_F(SongPlayerTest, AFileThatCannotBePlayedIsSaidAndChangesNothing)
     }
 }
 
+TEST_F(SongPlayerTest, AnOutputThatTakesNothingIsSaidOnce)
+{
+    start();
+    m_midi->failSends("Port gone");
+    ASSERT_TRUE(m_form->songs()->playFile(songFile("long.mid", longSong())));
+    const QString said =
+        QStringLiteral("Song long.mid: the output is not taking MIDI; messages were lost");
+    ASSERT_TRUE(runUntil([&] { return statusText() == said; })) << statusText().toStdString();
+    m_form->status().show(QStringLiteral("(later)"));
+    // The next level fails too, and is not said again.
+    ASSERT_TRUE(runUntil([&] { return player().failed() >= 4; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statusText(), QStringLiteral("(later)"));
+    m_midi->failSends("");
+    player().stop();
+}
+
 TEST_F(SongPlayerTest, TheTransportIsNamedAndDrivesThePlayer)
 {
     start();
