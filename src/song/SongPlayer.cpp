@@ -15,6 +15,7 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <system_error>
 
 namespace {
 // Room for what the strips follow between two turns of the GUI thread;
@@ -172,7 +173,15 @@ void SongPlayer::start(std::int64_t fromUs)
     m_ended.store(false, std::memory_order_relaxed);
     m_failedSaid = m_failed.load(std::memory_order_relaxed);
     m_origin.store(clockUs() - fromUs, std::memory_order_relaxed);
-    m_thread = std::thread([this, fromUs] { run(fromUs); });
+    try {
+        m_thread = std::thread([this, fromUs] { run(fromUs); });
+    } catch (const std::system_error& error) {
+        // Out of threads: the song stays where it was, and the window says so.
+        m_stoppedAt = fromUs;
+        emit sendsFailed(QStringLiteral("Song %1 cannot play: %2")
+                             .arg(m_name, QString::fromLocal8Bit(error.what())));
+        return;
+    }
     setState(State::Playing);
 }
 

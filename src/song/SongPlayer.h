@@ -70,7 +70,8 @@ public:
 
 signals:
     void stateChanged(SongPlayer::State state);
-    // Once per play in which some message could not leave.
+    // Once per play in which some message could not leave, or when a play
+    // could not start: for the status line.
     void sendsFailed(const QString& text);
 
 private:
