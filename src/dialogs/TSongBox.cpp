@@ -39,7 +39,8 @@ TSongBox::TSongBox(QWidget* parent) : QDialog(parent)
     TimeLabel = new QLabel(this);
     TimeLabel->setObjectName(QStringLiteral("TimeLabel"));
     // Its text ("0:12 / 3:45") is what a screen reader reads.
-    TimeLabel->setMinimumWidth(TimeLabel->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 / 00:00:00")));
+    TimeLabel->setMinimumWidth(
+        TimeLabel->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 / 00:00:00")));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(PlayButton);

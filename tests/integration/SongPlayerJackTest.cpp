@@ -1,8 +1,9 @@
 // The song player against a real JACK server: a song on sixteen channels
 // with a tempo change, played by the console to a JACK client of the test's
 // own, arrives whole, in the song's order, each message where the tempo map
-// puts it; the faders follow it, and a fader moved meanwhile still sends. How close to its time each message comes
-// is measured by bench/song, not here.
+// puts it; the faders follow it, and a fader moved meanwhile still sends.
+// How close to its time each message comes is measured by bench/song, not
+// here.
 #include "FaderSection.h"
 #include "JackMidiRecorder.h"
 #include "JackServer.h"

@@ -48,8 +48,9 @@ inline TimedSong sixteenChannelSong()
                               Bytes{0xFF, 0x2F, 0x00}};
     std::vector<At> all;
     for (unsigned char c = 0; c < 16; ++c) {
+        const auto level = static_cast<unsigned char>(100 - c);
         std::vector<At> track{{0, {static_cast<unsigned char>(0xC0 | c), c}},
-                              {0, {static_cast<unsigned char>(0xB0 | c), 7, static_cast<unsigned char>(100 - c)}}};
+                              {0, {static_cast<unsigned char>(0xB0 | c), 7, level}}};
         const std::uint32_t shift = (c * 7u) % 60u;
         for (std::uint32_t k = 0; k < 16; ++k) {
             const auto note = static_cast<unsigned char>(36 + c + k % 12);
