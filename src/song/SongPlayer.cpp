@@ -12,8 +12,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <limits>
+#include <utility>
 #include <string>
 #include <system_error>
 
@@ -22,6 +24,19 @@ namespace {
 // what does not fit is lost for the strips only (the next messages put
 // them right), never for the output.
 constexpr std::uint16_t FollowCapacity = 8192;
+
+// Sustain, sostenuto and soft pedal: down at 64 and over.
+constexpr unsigned char Pedals[] = {64, 66, 67};
+
+int pedalBit(unsigned char controller)
+{
+    switch (controller) {
+    case 64: return 1;
+    case 66: return 2;
+    case 67: return 4;
+    default: return 0;
+    }
+}
 
 std::chrono::steady_clock::time_point clockPoint(std::int64_t us)
 {
@@ -93,7 +108,7 @@ bool SongPlayer::loadData(const QByteArray& data, const QString& name)
     // Only a good song replaces the one there is.
     if (m_state == State::Playing || m_state == State::Paused) {
         halt();
-        m_mixer.allNotesOff();
+        silence();
     }
     m_cursor.reset();
     m_schedule = std::make_unique<SongSchedule>(std::move(*song));
@@ -116,7 +131,7 @@ void SongPlayer::pause()
     if (m_state != State::Playing)
         return;
     halt();
-    m_mixer.allNotesOff();
+    silence();
     setState(State::Paused);
 }
 
@@ -125,7 +140,7 @@ void SongPlayer::stop()
     if (m_state == State::Empty)
         return;
     halt();
-    m_mixer.allNotesOff();
+    silence();
     m_stoppedAt = 0;
     setState(State::Stopped);
 }
@@ -137,7 +152,7 @@ void SongPlayer::seek(std::int64_t us)
     us = std::clamp<std::int64_t>(us, 0, lengthUs());
     if (m_state == State::Playing) {
         halt();
-        m_mixer.allNotesOff();
+        silence();
         start(us);
         return;
     }
@@ -172,6 +187,7 @@ void SongPlayer::start(std::int64_t fromUs)
     m_loopChanged = false;
     m_ended.store(false, std::memory_order_relaxed);
     m_failedSaid = m_failed.load(std::memory_order_relaxed);
+    m_pedals.fill(0);
     m_origin.store(clockUs() - fromUs, std::memory_order_relaxed);
     try {
         m_thread = std::thread([this, fromUs] { run(fromUs); });
@@ -222,6 +238,12 @@ bool SongPlayer::send(const std::vector<unsigned char>& bytes) noexcept
     }
     // The strips follow controllers and program changes only.
     const int kind = bytes[0] & 0xF0;
+    if (kind == 0xB0 && size == 3) {
+        const int pedal = pedalBit(bytes[1]);
+        std::uint8_t& down = m_pedals[bytes[0] & 0x0F];
+        if (pedal != 0)
+            down = bytes[2] >= 64 ? std::uint8_t(down | pedal) : std::uint8_t(down & ~pedal);
+    }
     if ((kind != 0xB0 || size != 3) && (kind != 0xC0 || size != 2))
         return wake;
     std::uint32_t m = bytes[0] | std::uint32_t(bytes[1]) << 8;
@@ -272,6 +294,23 @@ void SongPlayer::run(std::int64_t fromUs)
 
 // --- the GUI thread ----------------------------------------------------------
 
+void SongPlayer::silence()
+{
+    for (unsigned char channel = 0; channel < 16; ++channel) {
+        const std::uint8_t down = std::exchange(m_pedals[channel], 0);
+        for (const unsigned char pedal : Pedals) {
+            if ((down & pedalBit(pedal)) == 0)
+                continue;
+            const std::array<unsigned char, 3> up{static_cast<unsigned char>(0xB0 | channel), pedal, 0};
+            // The player's thread is joined: its way to the output is free.
+            if (!m_output.playerSend(up.data(), up.size()))
+                m_failed.fetch_add(1, std::memory_order_relaxed);
+            m_mixer.follow({up[0], up[1], up[2]});
+        }
+    }
+    m_mixer.allNotesOff();
+}
+
 void SongPlayer::followQueued()
 {
     QueuedMidiEvent event;
@@ -294,7 +333,7 @@ void SongPlayer::drain()
     if (m_state == State::Playing && m_ended.load(std::memory_order_acquire)) {
         // The song is over: as Stop, back to its start.
         halt();
-        m_mixer.allNotesOff();
+        silence();
         m_stoppedAt = 0;
         setState(State::Stopped);
     }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -27,7 +28,8 @@ class WakeupPipe;
 // the level of a muted strip is held back as the thru holds it; the
 // controllers and program changes go to the GUI thread through a lock-free
 // queue, where the strips follow them (Mixer::follow, nothing sent back). Stopping or
-// pausing joins the thread and then sends what Panic sends.
+// pausing joins the thread, lifts the pedals the song left down (All Notes
+// Off leaves held notes sounding) and then sends what Panic sends.
 class SongPlayer : public QObject
 {
     Q_OBJECT
@@ -83,6 +85,8 @@ private:
     bool send(const std::vector<unsigned char>& bytes) noexcept;
     void drain();
     void followQueued();
+    // After halt(): the pedals the song left down go up, then Panic.
+    void silence();
     void setState(State state);
 
     MidiBackend& m_output;
@@ -109,6 +113,10 @@ private:
     std::atomic<bool> m_ended{false};
     std::atomic<std::int64_t> m_origin{0};
     std::atomic<std::uint64_t> m_failed{0};
+    // Per channel, the pedals (sustain, sostenuto, soft) the song has down;
+    // the player's thread writes them, the GUI thread reads them once it
+    // has joined it.
+    std::array<std::uint8_t, 16> m_pedals{};
     std::uint64_t m_failedSaid = 0;
     MidiEventQueue m_follow;
     WakeupPipe* m_wakeup;

@@ -134,6 +134,28 @@ TEST_F(SongPlayerTest, StopAndPauseSendWhatPanicSendsAndNothingAfter)
     EXPECT_EQ(sent(), stopped);
 }
 
+// All Notes Off leaves notes held by a pedal sounding: the pedals the song
+// left down go up first, on their channels only.
+TEST_F(SongPlayerTest, StoppingLiftsThePedalsTheSongLeftDown)
+{
+    start();
+    const Bytes song = smf::file(
+        0, 1000,
+        {smf::tempo(0, 1000000) +
+         Bytes{0x00, 0xB3, 64, 127, 0x00, 0xB5, 66, 100, 0x00, 0xB5, 67, 90, 0x00, 0xB6, 64, 127,
+               0x00, 0xB6, 64, 0, 0x00, 0x93, 60, 100, 0x00, 0x83, 60, 0} +
+         smf::delta(10000) + Bytes{0xB3, 64, 0} + smf::EndOfTrack});
+    ASSERT_TRUE(m_form->songs()->playFile(songFile("pedal.mid", song)));
+    ASSERT_TRUE(runUntil([&] { return sentAtLeast(7); }));
+    clearSent();
+    player().stop();
+    EXPECT_EQ(sent(), (ByteList{{0xB3, 64, 0}, {0xB5, 66, 0}, {0xB5, 67, 0}} + panic()));
+    // Nothing is left down for the next stop.
+    clearSent();
+    player().stop();
+    EXPECT_EQ(sent(), panic());
+}
+
 TEST_F(SongPlayerTest, SeekingWhilePlayingStopsTheNotesAndSetsTheControllers)
 {
     start();
