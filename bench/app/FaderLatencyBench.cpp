@@ -13,6 +13,7 @@
 // microseconds; the goal is a 99th percentile within one period plus 0.3 ms.
 #include "FaderSection.h"
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "Percentile.h"
 #include "TForm1.h"
 #include "TQXSlider.h"
@@ -129,6 +130,9 @@ struct Rig
         console = std::make_unique<TForm1>(std::move(options));
         console->FormCreate();
         console->show();
+        // JACK answers the open on the event loop.
+        if (!waitUntilOpened(*console->MidiOutput1))
+            return false;
         fader = console->faders()->fader(2);
         faderY = fader->height() / 2;
         send(fader, QEvent::MouseButtonPress, faderY);

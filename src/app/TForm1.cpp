@@ -26,6 +26,7 @@
 #include "OutputPortPolicy.h"
 #include "RemoteControl.h"
 #include "RemoteServer.h"
+#include "SongCommands.h"
 #include "PanMuteSoloSection.h"
 #include "PortChoice.h"
 #include "StatusLineView.h"
@@ -180,6 +181,10 @@ TForm1::TForm1(ConsoleOptions options)
     m_oscillators = new OscillatorSection(*m_mixer, m_panel);
     m_files = new FileCommands(*m_mixer, *this, m_menu->Save1, this);
     m_remote = new RemoteControl(*m_mixer, m_settings, this);
+    // Songs play through the thru's chain: a muted strip's level is held
+    // back as the thru holds it.
+    m_songs = new SongCommands(*MidiOutput1, *m_mixer, *m_thru, *m_menu->PlayMidiFile1, *this,
+                               [this](const QString& text) { warn(QString::fromLatin1(Caption), text); });
 
     Timer = new TThreadTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -328,6 +333,8 @@ TForm1::~TForm1()
     delete std::exchange(Timer, nullptr);
     delete m_fxSettings;
     delete m_remote;
+    // The player's thread stops before the output, the thru and the Mixer go.
+    delete std::exchange(m_songs, nullptr);
     delete m_files;
     delete m_panel;
     delete m_menu;
@@ -539,6 +546,7 @@ void TForm1::showAnsweredPort(const QString& text, const QString& toolTip)
 {
     showPort(text, toolTip);
     m_menu->MidiThru1->setEnabled(m_thru->available());
+    m_songs->outputChanged();
     installCardDriver();
 }
 
@@ -546,6 +554,8 @@ void TForm1::CloseDevs()
 {
     // A port being left that has not opened yet gets no Panic any more.
     delete m_silencing;
+    // A song stops (with what Panic sends) while the port is still open.
+    m_songs->outputClosing();
     m_inputPorts->close();
     m_ports->close();
 }

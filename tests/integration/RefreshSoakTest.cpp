@@ -3,6 +3,7 @@
 // memory port does the same gestures and says what must arrive.
 #include "JackMidiRecorder.h"
 #include "JackServer.h"
+#include "OpenAnswer.h"
 #include "MainMenu.h"
 #include "MemoryMidiBackend.h"
 #include "Mixer.h"
@@ -61,7 +62,8 @@ TEST(RefreshSoak, AThousandFullRefreshesReachAJackClientWholeAndInOrder) {
   QTemporaryDir twinDir;
   std::unique_ptr<TForm1> console =
       startConsole(std::make_unique<JackMidiBackend>(), jackDir);
-  ASSERT_TRUE(console->MidiOutput1->isOpen());
+  // JACK answers the open on the event loop.
+  ASSERT_TRUE(waitUntilOpened(*console->MidiOutput1));
   ASSERT_EQ(console->MidiOutput1->ProductName(), recorder.portName());
   auto memory = std::make_unique<MemoryMidiBackend>(
       std::vector<std::string>{"Synth"}, 1 << 20);

@@ -55,6 +55,16 @@ bool JackMidiBackend::thruSend(const unsigned char* bytes, std::size_t size) noe
     return true;
 }
 
+bool JackMidiBackend::playerSend(const unsigned char* bytes, std::size_t size) noexcept
+{
+    try {
+        m_stack->send(bytes, size, SendGate::PlayerSender);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 void JackMidiBackend::setPortListener(MidiPortListener listener)
 {
     m_stack->setListener(JackStack::Output, std::move(listener));

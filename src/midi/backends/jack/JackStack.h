@@ -128,6 +128,7 @@ private:
     // so they take no lock and are not noexcept (the cancellation unwinds).
     static int process(std::uint32_t frames, void* self);
     static void onShutdown(int code, const char* reason, void* self);
+    static void awaitThreadEnd(int threadId);
     static void onPortRegistration(std::uint32_t port, int registered, void* self);
     void processOutput(_jack_port* port, std::uint32_t frames) noexcept;
     void processInput(_jack_port* port, std::uint32_t frames) noexcept;
@@ -181,6 +182,8 @@ private:
     std::atomic<bool> m_shutdown{false};
     // The shutdown callback has done all it does.
     std::atomic<bool> m_shutdownTold{false};
+    // The kernel id of the libjack thread that ran the shutdown callback.
+    std::atomic<int> m_shutdownThread{0};
 
     // The output's send path.
     SendGate m_gate;
