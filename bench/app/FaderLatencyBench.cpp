@@ -14,6 +14,7 @@
 #include "FaderSection.h"
 #include "JackServer.h"
 #include "OpenAnswer.h"
+#include "TMidiOutput.h"
 #include "Percentile.h"
 #include "TForm1.h"
 #include "TQXSlider.h"
