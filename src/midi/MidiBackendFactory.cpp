@@ -13,6 +13,13 @@
 #include <QByteArray>
 
 namespace {
+// The controller's own ports, apart from the console's main ones.
+constexpr const char* ControllerInPort = "Tarnovelle Controller In";
+constexpr const char* ControllerJackInPort = "Controller In";
+constexpr const char* FeedbackPort = "Tarnovelle Feedback";
+// On JACK the client carries the console's name already.
+constexpr const char* ControllerClient = "Tarnovelle Controller";
+constexpr const char* ControllerFeedbackPort = "Feedback Out";
 
 MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
 {
@@ -23,8 +30,17 @@ MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
         if (withInput) {
             try {
                 backends.input = std::make_unique<RtMidiInputBackend>(stack);
+                backends.controllerInput =
+                    std::make_unique<RtMidiInputBackend>(stack, ControllerInPort, ControllerInPort);
             } catch (const std::exception& e) {
                 backends.input = std::make_unique<NullMidiInputBackend>(e.what());
+                backends.controllerInput = std::make_unique<NullMidiInputBackend>(e.what());
+            }
+            try {
+                backends.feedbackOutput =
+                    std::make_unique<RtMidiBackend>(stack, FeedbackPort, FeedbackPort);
+            } catch (const std::exception& e) {
+                backends.feedbackOutput = std::make_unique<NullMidiBackend>(e.what());
             }
         }
     } catch (const std::exception& e) {
@@ -40,18 +56,27 @@ MidiBackends jack(bool withInput)
 {
     // Without a server this is still the stack: its opens say so, and it
     // finds a server that starts later.
-    auto stack = std::make_shared<JackStack>();
+    auto consoleClients = std::make_shared<JackClientNames>();
+    auto stack = std::make_shared<JackStack>(JackStack::Names{}, consoleClients);
     MidiBackends backends;
     backends.output = std::make_unique<JackMidiBackend>(stack);
-    if (withInput)
+    if (withInput) {
         backends.input = std::make_unique<JackMidiInputBackend>(stack);
+        // The controller's ports live on a client of their own: its input
+        // is not the main one and feeds no thru.
+        auto controller = std::make_shared<JackStack>(
+            JackStack::Names{ControllerClient, ControllerFeedbackPort, ControllerJackInPort},
+            consoleClients);
+        backends.controllerInput = std::make_unique<JackMidiInputBackend>(controller);
+        backends.feedbackOutput = std::make_unique<JackMidiBackend>(controller);
+    }
     return backends;
 }
 
 MidiBackends noStack(const std::string& whyNot)
 {
-    return {std::make_unique<NullMidiBackend>(whyNot),
-            std::make_unique<NullMidiInputBackend>(whyNot)};
+    return {std::make_unique<NullMidiBackend>(whyNot), std::make_unique<NullMidiInputBackend>(whyNot),
+            std::make_unique<NullMidiInputBackend>(whyNot), std::make_unique<NullMidiBackend>(whyNot)};
 }
 
 MidiBackends create(const QString& apiSetting, bool withInput)

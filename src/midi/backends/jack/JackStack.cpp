@@ -32,7 +32,6 @@ constexpr auto CallbackPoll = 100ms;
 constexpr std::size_t JackEventOverhead = 64;
 constexpr std::uint64_t NoHold = std::numeric_limits<std::uint64_t>::max();
 
-const char* const PortNames[2] = {"Tarnovelle Out", "Tarnovelle In"};
 const char* const NotOpenText = "MIDI Output device not open";
 const char* const FullText = "JACK is not taking MIDI: the output queue is full";
 const char* const ServerGoneText = "JACK server has shut down";
@@ -85,7 +84,10 @@ std::chrono::system_clock::time_point answerDeadline()
 
 } // namespace
 
-JackStack::JackStack()
+JackStack::JackStack() : JackStack(Names{}, std::make_shared<JackClientNames>()) {}
+
+JackStack::JackStack(Names names, std::shared_ptr<JackClientNames> consoleClients)
+    : m_names(std::move(names)), m_consoleClients(std::move(consoleClients))
 {
     routeJackMessages();
     ::sem_init(&m_cycleSignal, 0, 0);
@@ -120,10 +122,15 @@ std::string JackStack::kindText(Direction direction) const
     return direction == Output ? "MIDI output" : "MIDI input";
 }
 
+const std::string& JackStack::portName(Direction direction) const
+{
+    return direction == Output ? m_names.output : m_names.input;
+}
+
 std::string JackStack::shownName(Direction direction) const
 {
     const Link& link = m_links[direction];
-    return link.servedWant == Want::Port ? link.servedName : PortNames[direction];
+    return link.servedWant == Want::Port ? link.servedName : portName(direction);
 }
 
 void JackStack::wake()
@@ -446,7 +453,7 @@ void JackStack::run()
 bool JackStack::connectClient()
 {
     jack_status_t status{};
-    jack_client_t* client = jack_client_open(ClientName, JackNoStartServer, &status);
+    jack_client_t* client = jack_client_open(m_names.client.c_str(), JackNoStartServer, &status);
     if (client == nullptr)
         return false;
     m_shutdown.store(false, std::memory_order_release);
@@ -473,8 +480,10 @@ bool JackStack::connectClient()
         m_alive.store(false, std::memory_order_release);
         return false;
     }
+    const std::string name = jack_get_client_name(client);
+    m_consoleClients->add(name);
     std::lock_guard lock(m_mutex);
-    m_clientName = jack_get_client_name(client);
+    m_clientName = name;
     return true;
 }
 
@@ -501,6 +510,7 @@ void JackStack::closeClient()
     m_client = nullptr;
     m_alive.store(false, std::memory_order_release);
     std::lock_guard lock(m_mutex);
+    m_consoleClients->remove(m_clientName);
     m_clientName.clear();
 }
 
@@ -513,13 +523,12 @@ void JackStack::refreshLists()
     }
     std::array<std::vector<std::string>, 2> lists;
     if (m_client != nullptr) {
-        const std::string own = std::string(jack_get_client_name(m_client)) + ":";
         for (int d = 0; d < 2; ++d) {
             // The output reaches other clients' inputs, the input their outputs.
             const unsigned long flags = d == Output ? JackPortIsInput : JackPortIsOutput;
             for (std::string& name :
                  takeNames(jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags))) {
-                if (name.compare(0, own.size(), own) != 0)
+                if (!m_consoleClients->ownsPort(name))
                     lists[static_cast<std::size_t>(d)].push_back(std::move(name));
             }
         }
@@ -595,10 +604,10 @@ bool JackStack::registerPort(Direction direction, std::string& error)
 {
     Link& link = m_links[direction];
     jack_port_t* port =
-        jack_port_register(m_client, PortNames[direction], JACK_DEFAULT_MIDI_TYPE,
+        jack_port_register(m_client, portName(direction).c_str(), JACK_DEFAULT_MIDI_TYPE,
                            direction == Output ? JackPortIsOutput : JackPortIsInput, 0);
     if (port == nullptr) {
-        error = std::string("The console's JACK port ") + PortNames[direction] +
+        error = "The console's JACK port " + portName(direction) +
                 " could not be registered";
         return false;
     }
@@ -649,12 +658,11 @@ bool JackStack::connectTarget(Direction direction, const std::string& raw)
 std::string JackStack::findTarget(Direction direction) const
 {
     const Link& link = m_links[direction];
-    const std::string own = std::string(jack_get_client_name(m_client)) + ":";
     const unsigned long flags = direction == Output ? JackPortIsInput : JackPortIsOutput;
     // A returning client may carry new numbers in its name.
     for (const std::string& raw :
          takeNames(jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags))) {
-        if (raw.compare(0, own.size(), own) != 0 && stablePortName(raw) == link.servedName)
+        if (!m_consoleClients->ownsPort(raw) && stablePortName(raw) == link.servedName)
             return raw;
     }
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JackClientNames.h"
 #include "JackMidiRing.h"
 #include "MidiInputBackend.h"
 #include "MidiPortEvent.h"
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <semaphore.h>
@@ -22,7 +24,8 @@ struct _jack_client;
 struct _jack_port;
 
 // The console on JACK: one client ("Tarnovelle") holding the output port
-// "Tarnovelle Out" and the input port "Tarnovelle In", and the stack's thread
+// "Tarnovelle Out" and the input port "Tarnovelle In" (other names for the
+// controller's client, see Names), and the stack's thread
 // that makes every call into libjack but the real-time ones. The output and
 // the input backends are views of it.
 //
@@ -46,6 +49,15 @@ public:
     enum Direction { Output = 0, Input = 1 };
 
     static constexpr const char* ClientName = "Tarnovelle";
+
+    // The client's name and its two ports' names; a second stack (the
+    // controller's) takes names of its own.
+    struct Names
+    {
+        std::string client = ClientName;
+        std::string output = "Tarnovelle Out";
+        std::string input = "Tarnovelle In";
+    };
     // How long an open or a listing waits for the stack's thread.
     static constexpr std::chrono::milliseconds AnswerWait{2000};
     // How long a receiver that refuses the connection at open (a synth
@@ -55,6 +67,9 @@ public:
     static constexpr std::size_t RingBytes = 32768;
 
     JackStack();
+    // `consoleClients` is shared with the console's other stack: the ports
+    // of either client are left out of both stacks' lists.
+    JackStack(Names names, std::shared_ptr<JackClientNames> consoleClients);
     ~JackStack();
     JackStack(const JackStack&) = delete;
     JackStack& operator=(const JackStack&) = delete;
@@ -150,6 +165,8 @@ private:
     void tellRestored(Direction direction);
     void answer(Direction direction, unsigned session, std::string error);
     std::string kindText(Direction direction) const;
+    // The console's own port of the direction.
+    const std::string& portName(Direction direction) const;
     // The name the stack's thread shows for the port it serves.
     std::string shownName(Direction direction) const;
     std::string waitForAnswer(std::unique_lock<std::mutex>& lock, Direction direction,
@@ -157,6 +174,8 @@ private:
     [[noreturn]] void refuseSend(std::size_t size);
     void wake();
 
+    const Names m_names;
+    const std::shared_ptr<JackClientNames> m_consoleClients;
     mutable std::mutex m_mutex;
     std::condition_variable m_answered;
     bool m_stopping = false;
