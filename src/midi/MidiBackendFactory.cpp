@@ -13,13 +13,10 @@
 #include <QByteArray>
 
 namespace {
-// The controller's own ports, apart from the console's main ones.
+// The controller's own ports on ALSA, apart from the console's main ones
+// (on JACK they are the stack's, see JackStack).
 constexpr const char* ControllerInPort = "Tarnovelle Controller In";
-constexpr const char* ControllerJackInPort = "Controller In";
 constexpr const char* FeedbackPort = "Tarnovelle Feedback";
-// On JACK the client carries the console's name already.
-constexpr const char* ControllerClient = "Tarnovelle Controller";
-constexpr const char* ControllerFeedbackPort = "Feedback Out";
 
 MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
 {
@@ -56,19 +53,17 @@ MidiBackends jack(bool withInput)
 {
     // Without a server this is still the stack: its opens say so, and it
     // finds a server that starts later.
-    auto consoleClients = std::make_shared<JackClientNames>();
-    auto stack = std::make_shared<JackStack>(JackStack::Names{}, consoleClients);
+    auto stack = std::make_shared<JackStack>();
     MidiBackends backends;
     backends.output = std::make_unique<JackMidiBackend>(stack);
     if (withInput) {
         backends.input = std::make_unique<JackMidiInputBackend>(stack);
-        // The controller's ports live on a client of their own: its input
-        // is not the main one and feeds no thru.
-        auto controller = std::make_shared<JackStack>(
-            JackStack::Names{ControllerClient, ControllerFeedbackPort, ControllerJackInPort},
-            consoleClients);
-        backends.controllerInput = std::make_unique<JackMidiInputBackend>(controller);
-        backends.feedbackOutput = std::make_unique<JackMidiBackend>(controller);
+        // The controller's ports are more ports of the same client: a second
+        // client in the process would hide the server's shutdown from the
+        // first (see JackStack).
+        backends.controllerInput =
+            std::make_unique<JackMidiInputBackend>(stack, JackStack::ControllerInput);
+        backends.feedbackOutput = std::make_unique<JackMidiBackend>(stack, JackStack::Feedback);
     }
     return backends;
 }

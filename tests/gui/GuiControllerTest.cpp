@@ -4,8 +4,8 @@
 #include "GuiSession.h"
 #include "JackMidiSender.h"
 #include "MixerFileCodec.h"
+#include "WaitUntil.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -14,13 +14,15 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 using Message = GuiSession::Message;
 
-// The console's controller input, on a JACK client of its own.
-const QString ControllerInPort = QStringLiteral("Tarnovelle Controller:Controller In");
+// The console's controller input, a port of its JACK client.
+const QString ControllerInPort = QStringLiteral("Tarnovelle:Tarnovelle Controller In");
 
 // Faders 1..16 except 3 bound beforehand, fader n to CC 20+n on channel 2.
 QStringList storedSettings()
@@ -68,7 +70,17 @@ TEST(GuiController, LearnedCcDrivesFaderThreeAndFeedbackFollowsAFileLoad)
     // nothing is bound), then the controller's CC 7.
     ASSERT_TRUE(session.click(QPoint(111, 400), 3)) << session.diagnosis();
     ASSERT_FALSE(session.waitForStatus(QStringLiteral("Fader Settings")).isEmpty()) << session.diagnosis();
-    QThread::msleep(300); // the popup takes the keys once it is mapped
+    // The popup takes the keys once it is mapped.
+    const QString pid = QString::number(session.programPid());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return session.tool(QStringLiteral("xdotool"),
+                                {"search", "--onlyvisible", "--pid", pid, "--name", QString()})
+                       .split(u'\n', Qt::SkipEmptyParts)
+                       .size() >= 2;
+        },
+        5000))
+        << session.diagnosis();
     bool keyed = false;
     session.tool(QStringLiteral("xdotool"), {"key", "Up", "Return"}, &keyed);
     ASSERT_TRUE(keyed) << session.diagnosis();
@@ -100,7 +112,12 @@ TEST(GuiController, LearnedCcDrivesFaderThreeAndFeedbackFollowsAFileLoad)
     EXPECT_EQ(feedback.size(), feedbackBefore);
 
     // Restart with a mixer file: the binding holds, and the file's positions
-    // reach the feedback client, paced per control.
+    // reach the feedback client. The load changes each fader once, so the
+    // feedback rule allows each control the position its port opened on and
+    // then the file's, nothing in between (the pace itself, one value per
+    // 10 ms, is checked on a test clock in the surface's tests; arrival
+    // times here bunch up whenever JACK runs late). A value sent again
+    // unchanged (the whole state again after a refused send) is no move.
     MixerSetup setup = MixerSetup::defaults();
     for (int s = 0; s < StripCount; ++s)
         setup.Strips[std::size_t(s)].FaderValue = 100 + s;
@@ -112,28 +129,27 @@ TEST(GuiController, LearnedCcDrivesFaderThreeAndFeedbackFollowsAFileLoad)
     file.close();
     const std::size_t feedbackOld = motors->messages().size();
     ASSERT_TRUE(session.restartProgram({path})) << session.diagnosis();
-    feedback = motors->waitForMessages(feedbackOld + 16);
+    motors->waitForMessages(feedbackOld + 16);
     feedback = motors->settle(500);
-    const std::vector<jack_nframes_t> frames = motors->frameTimes();
-    std::map<std::pair<int, int>, int> lastValue;
-    std::map<std::pair<int, int>, jack_nframes_t> lastFrame;
-    const double minimumGap = 10.0 * motors->framesPerMs() - motors->period();
+    std::map<std::pair<int, int>, std::vector<int>> moves;
     for (std::size_t i = feedbackOld; i < feedback.size(); ++i) {
         const Message& m = feedback[i];
         ASSERT_EQ(m.size(), 3u);
-        const std::pair key{int(m[0]), int(m[1])};
-        if (auto it = lastFrame.find(key); it != lastFrame.end()) {
-            EXPECT_GE(double(frames[i] - it->second), minimumGap)
-                << "control " << key.first << "/" << key.second << " twice within 10 ms";
-        }
-        lastFrame[key] = frames[i];
-        lastValue[key] = m[2];
+        std::vector<int>& values = moves[std::pair(int(m[0]), int(m[1]))];
+        if (values.empty() || values.back() != m[2])
+            values.push_back(m[2]);
     }
-    EXPECT_EQ(lastValue[std::pair(0xB0, 7)], 102) << "fader 3 ends where the file put it";
+    const auto expectMoves = [&](std::pair<int, int> control, int fileValue, const char* what) {
+        const std::vector<int>& values = moves[control];
+        ASSERT_FALSE(values.empty()) << what << " had no feedback";
+        EXPECT_LE(values.size(), 2u) << what << " moved " << values.size() << " times";
+        EXPECT_EQ(values.back(), fileValue) << what << " ends where the file put it";
+    };
+    expectMoves(std::pair(0xB0, 7), 102, "fader 3");
     for (int strip = 1; strip <= 16; ++strip) {
-        if (strip != 3) {
-            EXPECT_EQ(lastValue[std::pair(0xB1, 20 + strip)], 99 + strip) << "fader " << strip;
-        }
+        if (strip != 3)
+            expectMoves(std::pair(0xB1, 20 + strip), 99 + strip,
+                        ("fader " + std::to_string(strip)).c_str());
     }
 
     ASSERT_TRUE(session.server().waitForConnection(

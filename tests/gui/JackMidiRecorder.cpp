@@ -5,8 +5,6 @@
 
 #include <jack/midiport.h>
 
-#include <cstring>
-
 namespace {
 // Room for thousands of short messages between two drains.
 constexpr std::size_t RingBytes = 1 << 18;
@@ -57,13 +55,11 @@ int JackMidiRecorder::process(jack_nframes_t frames, void* self)
             ++r->m_dropped;
             continue;
         }
-        // Each event as its frame time, its length byte and its bytes.
-        if (jack_ringbuffer_write_space(r->m_ring) < event.size + 1 + sizeof(jack_nframes_t)) {
+        // Each event as its length byte and its bytes.
+        if (jack_ringbuffer_write_space(r->m_ring) < event.size + 1) {
             ++r->m_dropped;
             continue;
         }
-        const jack_nframes_t at = jack_last_frame_time(r->m_client) + event.time;
-        jack_ringbuffer_write(r->m_ring, reinterpret_cast<const char*>(&at), sizeof at);
         const auto length = static_cast<unsigned char>(event.size);
         jack_ringbuffer_write(r->m_ring, reinterpret_cast<const char*>(&length), 1);
         jack_ringbuffer_write(r->m_ring, reinterpret_cast<const char*>(event.buffer), event.size);
@@ -76,17 +72,14 @@ void JackMidiRecorder::drain()
     if (!m_ring)
         return;
     std::lock_guard lock(m_mutex);
-    constexpr std::size_t Head = sizeof(jack_nframes_t) + 1;
-    char head[Head];
-    while (jack_ringbuffer_read_space(m_ring) >= Head && jack_ringbuffer_peek(m_ring, head, Head) == Head &&
-           jack_ringbuffer_read_space(m_ring) >= Head + static_cast<unsigned char>(head[Head - 1])) {
-        jack_ringbuffer_read_advance(m_ring, Head);
-        jack_nframes_t at = 0;
-        std::memcpy(&at, head, sizeof at);
-        Message m(static_cast<unsigned char>(head[Head - 1]));
-        jack_ringbuffer_read(m_ring, reinterpret_cast<char*>(m.data()), m.size());
+    unsigned char length = 0;
+    while (jack_ringbuffer_read_space(m_ring) > 0 &&
+           jack_ringbuffer_peek(m_ring, reinterpret_cast<char*>(&length), 1) == 1 &&
+           jack_ringbuffer_read_space(m_ring) >= std::size_t(length) + 1) {
+        jack_ringbuffer_read_advance(m_ring, 1);
+        Message m(length);
+        jack_ringbuffer_read(m_ring, reinterpret_cast<char*>(m.data()), length);
         m_messages.push_back(std::move(m));
-        m_frames.push_back(at);
     }
 }
 
@@ -95,23 +88,6 @@ std::vector<JackMidiRecorder::Message> JackMidiRecorder::messages()
     drain();
     std::lock_guard lock(m_mutex);
     return m_messages;
-}
-
-std::vector<jack_nframes_t> JackMidiRecorder::frameTimes()
-{
-    drain();
-    std::lock_guard lock(m_mutex);
-    return m_frames;
-}
-
-double JackMidiRecorder::framesPerMs() const
-{
-    return m_client ? jack_get_sample_rate(m_client) / 1000.0 : 48.0;
-}
-
-jack_nframes_t JackMidiRecorder::period() const
-{
-    return m_client ? jack_get_buffer_size(m_client) : 0;
 }
 
 std::size_t JackMidiRecorder::count()

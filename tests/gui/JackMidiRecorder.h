@@ -34,11 +34,6 @@ public:
 
     // Everything received so far, in order.
     std::vector<Message> messages();
-    // When each message arrived, in the server's frames.
-    std::vector<jack_nframes_t> frameTimes();
-    double framesPerMs() const;
-    // The server's frames per cycle.
-    jack_nframes_t period() const;
     // How many messages have been received so far (no copy).
     std::size_t count();
     // Waits until at least `count` messages have come, or the time is up.
@@ -57,7 +52,6 @@ private:
     jack_ringbuffer_t* m_ring = nullptr;
     std::mutex m_mutex;
     std::vector<Message> m_messages;
-    std::vector<jack_nframes_t> m_frames;
     std::atomic<int> m_dropped{0};
     QString m_error;
 };
