@@ -26,6 +26,7 @@
 #include "MidiThru.h"
 #include "Mixer.h"
 #include "MixerEffectSettings.h"
+#include "OscPopupMenu.h"
 #include "OscillatorSection.h"
 #include "OutputPortPolicy.h"
 #include "RemoteControl.h"
@@ -201,6 +202,9 @@ TForm1::TForm1(ConsoleOptions options)
                    [this] { return QStringLiteral("Knob %1").arg(m_knobs->popupMenu()->Tag + 1); });
     m_learn->addTo(m_groups->popupMenu(),
                    [this] { return QStringLiteral("Group %1").arg(m_groups->popupStrip() + 1); });
+    m_learn->addTo(m_oscillators->popupMenu(), [this] {
+        return QStringLiteral("Oscillator %1").arg(m_oscillators->popupMenu()->Tag + 1);
+    });
     m_learn->attach(m_panel, {QStringLiteral("Pan "), QStringLiteral("Mute "), QStringLiteral("Solo ")});
 
     Timer = new TThreadTimer(this);
@@ -442,6 +446,7 @@ void TForm1::startupWork()
 
     m_mixer->ResetValuesToDefault(MixerAspect::All);
     m_oscillators->setOscillatorsEnabled(m_settings.enableOscillators());
+    m_controller->surface().setOscillatorsEnabled(m_settings.enableOscillators());
     CloseDevs();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen();

@@ -168,10 +168,11 @@ void ControllerSurface::press(const ControlBinding& binding, int value)
     if (value < 64)
         return;
     const int lit = m_controls.value(binding.control) ? 0 : 1;
-    stateOf(binding).known = lit ? binding.message.maximum() : 0;
     m_moving = binding.control;
     m_controls.apply(binding.control, lit);
     m_moving.clear();
+    // What the button shows now (a disabled one did not switch).
+    stateOf(binding).known = m_controls.value(binding.control) ? binding.message.maximum() : 0;
 }
 
 void ControllerSurface::moveTo(const ControlBinding& binding, int value, std::optional<int> target)

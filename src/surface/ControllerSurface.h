@@ -43,6 +43,8 @@ public:
     void bind(const ControlBinding& binding);
     bool forget(const QString& control);
     void setTakeover(const QString& control, TakeoverMode mode);
+    // Whether bound oscillator buttons switch (they do as the window's do).
+    void setOscillatorsEnabled(bool enabled) { m_controls.setOscillatorsEnabled(enabled); }
 
     // Waits for the next message from the controller to bind it to `control`.
     void startLearn(const QString& control);

@@ -18,13 +18,14 @@ struct Prefix
 
 MixerControls::Target MixerControls::parse(const QString& control)
 {
-    static const std::array<std::pair<Type, Prefix>, 6> prefixes{{
+    static const std::array<std::pair<Type, Prefix>, 7> prefixes{{
         {Type::Fader, {"Fader ", StripCount}},
         {Type::Knob, {"Knob ", KnobCount}},
         {Type::Pan, {"Pan ", StripCount}},
         {Type::Mute, {"Mute ", StripCount}},
         {Type::Solo, {"Solo ", StripCount}},
         {Type::Group, {"Group ", StripCount}},
+        {Type::Oscillator, {"Oscillator ", StripCount}},
     }};
     for (const auto& [type, prefix] : prefixes) {
         const QLatin1String p(prefix.text);
@@ -47,13 +48,14 @@ bool MixerControls::exists(const QString& control)
 bool MixerControls::isButton(const QString& control)
 {
     const Type t = parse(control).type;
-    return t == Type::Mute || t == Type::Solo;
+    return t == Type::Mute || t == Type::Solo || t == Type::Oscillator;
 }
 
 QStringList MixerControls::all()
 {
     QStringList names;
-    for (const char* prefix : {"Fader %1", "Knob %1", "Group %1", "Pan %1", "Mute %1", "Solo %1"}) {
+    for (const char* prefix :
+         {"Fader %1", "Knob %1", "Group %1", "Pan %1", "Mute %1", "Solo %1", "Oscillator %1"}) {
         const int count = QLatin1String(prefix).startsWith(QLatin1String("Knob")) ? KnobCount : StripCount;
         for (int i = 1; i <= count; ++i)
             names.append(QString::fromLatin1(prefix).arg(i));
@@ -75,6 +77,7 @@ ControlRange MixerControls::range(const QString& control) const
         return {0, GroupTop};
     case Type::Mute:
     case Type::Solo:
+    case Type::Oscillator:
     case Type::None:
         break;
     }
@@ -97,6 +100,8 @@ int MixerControls::value(const QString& control) const
         return m_mixer.controls(t.index).muteLit ? 1 : 0;
     case Type::Solo:
         return m_mixer.controls(t.index).soloLit ? 1 : 0;
+    case Type::Oscillator:
+        return m_mixer.oscillatorOn(t.index) ? 1 : 0;
     case Type::None:
         break;
     }
@@ -124,6 +129,10 @@ void MixerControls::apply(const QString& control, int value)
         break;
     case Type::Solo:
         m_mixer.solo(t.index, value != 0);
+        break;
+    case Type::Oscillator:
+        if (m_oscillatorsEnabled)
+            m_mixer.switchOscillator(t.index, value != 0);
         break;
     case Type::None:
         break;

@@ -9,17 +9,19 @@ class Mixer;
 
 // The Mixer's controls a controller can drive, by the accessible names the
 // window gives them: "Fader 1".."Fader 16", "Knob 1".."Knob 64", "Pan n",
-// "Mute n", "Solo n", "Group n". Reads what each shows and moves it through
-// the same Mixer operation as the musician's gesture.
+// "Mute n", "Solo n", "Group n", "Oscillator n". Reads what each shows and
+// moves it through the same Mixer operation as the musician's gesture; the
+// oscillator buttons only while the window has them enabled.
 class MixerControls
 {
 public:
     explicit MixerControls(Mixer& mixer) : m_mixer(mixer) {}
 
     static bool exists(const QString& control);
-    // Mutes and solos: a press switches them.
+    // Mutes, solos and oscillators: a press switches them.
     static bool isButton(const QString& control);
-    // Every control name, in panel order (faders, knobs, groups, pans, mutes, solos).
+    // Every control name, in panel order (faders, knobs, groups, pans, mutes,
+    // solos, oscillators).
     static QStringList all();
 
     ControlRange range(const QString& control) const;
@@ -28,9 +30,11 @@ public:
     // Moves the control to `value` (inside range()); a button is switched to
     // lit for a non-zero value.
     void apply(const QString& control, int value);
+    // Whether the oscillator buttons take presses (as the window's do).
+    void setOscillatorsEnabled(bool enabled) { m_oscillatorsEnabled = enabled; }
 
 private:
-    enum class Type { None, Fader, Knob, Pan, Mute, Solo, Group };
+    enum class Type { None, Fader, Knob, Pan, Mute, Solo, Group, Oscillator };
     struct Target
     {
         Type type = Type::None;
@@ -39,4 +43,5 @@ private:
     static Target parse(const QString& control);
 
     Mixer& m_mixer;
+    bool m_oscillatorsEnabled = false;
 };

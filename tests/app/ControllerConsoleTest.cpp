@@ -35,6 +35,7 @@ protected:
         QSettings s(settingsFile(), QSettings::IniFormat);
         s.setValue("controllerInputName", "Knob Box");
         s.setValue("controllerFeedbackName", "Knob Box");
+        s.setValue("enableOscillators", true);
     }
     void start()
     {
@@ -101,7 +102,8 @@ TEST_F(ControllerConsoleTest, LearnFromThePopupEscapeCancelsAndTheBindingHoldsAf
 {
     start();
     // Every kind of control offers both items; nothing bound, nothing to forget.
-    for (const char* name : {"Fader 3", "Knob 37", "Group 3", "Pan 3", "Mute 3", "Solo 3"}) {
+    for (const char* name :
+         {"Fader 3", "Knob 37", "Group 3", "Pan 3", "Mute 3", "Solo 3", "Oscillator 3"}) {
         SCOPED_TRACE(name);
         QMenu* menu = popupOf(QString::fromLatin1(name));
         ASSERT_NE(menu, nullptr);

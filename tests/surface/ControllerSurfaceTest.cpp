@@ -147,6 +147,24 @@ TEST_F(ControllerSurfaceTest, ButtonsSwitchOnAPress)
     EXPECT_EQ(feedback.sent.back().message, 0x7F2490u);
 }
 
+TEST_F(ControllerSurfaceTest, AnOscillatorButtonSwitchesOnlyWhileTheWindowEnablesIt)
+{
+    surface.bind({"Oscillator 3", {Note, 0, 40}, TakeoverMode::PickUp});
+    send({0x7F2890});
+    EXPECT_FALSE(mixer.oscillatorOn(2)) << "the window's button is disabled";
+    surface.setOscillatorsEnabled(true);
+    send({0x7F2890});
+    EXPECT_TRUE(mixer.oscillatorOn(2));
+    send({0x7F2890});
+    EXPECT_FALSE(mixer.oscillatorOn(2));
+    EXPECT_TRUE(feedback.sent.empty()) << "the controller's own presses are not echoed";
+    // Switched from the window: the controller's LED follows.
+    now += 100;
+    mixer.switchOscillator(2, true);
+    ASSERT_FALSE(feedback.sent.empty());
+    EXPECT_EQ(feedback.sent.back().message, 0x7F2890u);
+}
+
 TEST_F(ControllerSurfaceTest, FeedbackFollowsOtherChangesPacedAndWithoutEcho)
 {
     bindCc("Fader 3", 7);
