@@ -1,6 +1,9 @@
 // Song reader on arbitrary bytes: no crash or undefined behaviour, and what
-// it reads is a timeline that can leave as well-formed MIDI.
+// it reads is a timeline that can leave as well-formed MIDI; the player's
+// schedule over it keeps its times in order and chases well-formed state.
+#include "SongCursor.h"
 #include "SongReader.h"
+#include "SongSchedule.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(e.timeUs >= last, "events in time order");
         check(e.timeUs <= song->lengthUs, "events within the song");
         last = e.timeUs;
+    }
+
+    const SongSchedule schedule(*song);
+    for (const std::vector<unsigned char>& m : schedule.stateBefore(schedule.events().size()))
+        check(wellFormed(m), "the state before a place leaves well formed");
+    SongCursor cursor(schedule);
+    cursor.setLoop(true);
+    cursor.start(schedule.lengthUs() / 2, 0);
+    std::int64_t due = -schedule.lengthUs();
+    for (std::size_t i = 0; i < schedule.events().size() + 3; ++i) {
+        const std::optional<std::int64_t> next = cursor.nextDue();
+        if (!next)
+            break;
+        check(*next >= due, "due times never go back");
+        due = *next;
+        check(wellFormed(cursor.take().bytes), "what the cursor takes leaves well formed");
+        const std::int64_t at = cursor.positionAt(due);
+        check(at >= 0 && at <= schedule.lengthUs(), "positions within the song");
     }
     return 0;
 }

@@ -71,8 +71,9 @@ CommandLine::CommandLine(const QStringList& arguments)
         "Tarnovelle: a sixteen-strip MIDI mixing console for a GS-compatible synthesizer."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A mixer file (.qzf) to open at start."),
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A mixer file (.qzf) to open, or a MIDI file (.mid) to play, at start."),
                                  QStringLiteral("[file]"));
     addQtOptions(parser);
     const bool parsed = parser.parse(arguments);
@@ -100,5 +101,13 @@ CommandLine::CommandLine(const QStringList& arguments)
                      .arg(QLatin1String(ProgramName), error);
         return;
     }
-    m_mixerFile = parser.positionalArguments().value(0);
+    const QString file = parser.positionalArguments().value(0);
+    (isSongFile(file) ? m_songFile : m_mixerFile) = file;
+}
+
+bool CommandLine::isSongFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("mid") || suffix == QLatin1String("midi") ||
+           suffix == QLatin1String("smf");
 }

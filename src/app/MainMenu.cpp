@@ -26,6 +26,9 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar)
     Save1 = item(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), false);
     SaveAs1 = item(file, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::Key_A));
     file->addSeparator();
+    // Enabled while the output can take the player's sends.
+    PlayMidiFile1 = item(file, QStringLiteral("&Play MIDI File..."), {}, false);
+    file->addSeparator();
     Exit1 = item(file, QStringLiteral("E&xit"));
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));

@@ -18,6 +18,7 @@ public:
     QAction* Open1;
     QAction* Save1;
     QAction* SaveAs1;
+    QAction* PlayMidiFile1;
     QAction* Exit1;
     // &Edit
     QAction* Cut1;

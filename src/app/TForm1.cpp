@@ -31,6 +31,7 @@
 #include "OutputPortPolicy.h"
 #include "RemoteControl.h"
 #include "RemoteServer.h"
+#include "SongCommands.h"
 #include "PanMuteSoloSection.h"
 #include "PortChoice.h"
 #include "StatusLineView.h"
@@ -206,6 +207,10 @@ TForm1::TForm1(ConsoleOptions options)
         return QStringLiteral("Oscillator %1").arg(m_oscillators->popupMenu()->Tag + 1);
     });
     m_learn->attach(m_panel, {QStringLiteral("Pan "), QStringLiteral("Mute "), QStringLiteral("Solo ")});
+    // Songs play through the thru's chain: a muted strip's level is held
+    // back as the thru holds it.
+    m_songs = new SongCommands(*MidiOutput1, *m_mixer, *m_thru, *m_menu->PlayMidiFile1, *this,
+                               [this](const QString& text) { warn(QString::fromLatin1(Caption), text); });
 
     Timer = new TThreadTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -358,6 +363,8 @@ TForm1::~TForm1()
     delete std::exchange(Timer, nullptr);
     delete m_fxSettings;
     delete m_remote;
+    // The player's thread stops before the output, the thru and the Mixer go.
+    delete std::exchange(m_songs, nullptr);
     delete m_files;
     delete m_learn;
     delete m_controller;
@@ -575,11 +582,14 @@ void TForm1::OpenDevs()
     // which would crowd the feedback's paced values together.
     m_controller->open();
     m_menu->MidiThru1->setEnabled(m_thru->available());
+    m_songs->outputChanged();
     installCardDriver();
 }
 
 void TForm1::CloseDevs()
 {
+    // A song stops (with what Panic sends) while the port is still open.
+    m_songs->outputClosing();
     m_inputPorts->close();
     m_controller->close();
     m_ports->close();

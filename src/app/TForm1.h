@@ -31,6 +31,7 @@ class OscillatorSection;
 class OutputPortPolicy;
 class PanMuteSoloSection;
 class RemoteControl;
+class SongCommands;
 class StatusLine;
 class StripNameSection;
 class SynthEngine;
@@ -112,6 +113,8 @@ public:
     TQXEdit* MidiOutText = nullptr;
     // The browser remote (Options > "Remote Control...").
     RemoteControl* remote() const { return m_remote; }
+    // "Play MIDI File..." and the song's transport.
+    SongCommands* songs() const { return m_songs; }
 
     int SelectedMidiInput = 0;
     int SelectedMidiOutput = 0;
@@ -167,6 +170,7 @@ private:
     OscillatorSection* m_oscillators = nullptr;
     FileCommands* m_files = nullptr;
     RemoteControl* m_remote = nullptr;
+    SongCommands* m_songs = nullptr;
     // The folder the open and save dialogs start in.
     QString m_initialDirectory;
     // A warning of the start-up work, shown once the splash is gone.

@@ -3,6 +3,7 @@
 #include "FileCommands.h"
 #include "FileTypeRegistration.h"
 #include "LcdFonts.h"
+#include "SongCommands.h"
 #include "TForm1.h"
 #include "TerminationSignals.h"
 
@@ -67,5 +68,8 @@ int main(int argc, char** argv)
     // over the console, which keeps its state.
     if (!line.mixerFile().isEmpty())
         form.files()->openPath(line.mixerFile());
+    // `zpktarn song.mid` plays it, as "Play MIDI File..." does.
+    if (!line.songFile().isEmpty())
+        form.songs()->playFile(line.songFile());
     return QApplication::exec();
 }

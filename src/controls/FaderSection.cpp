@@ -1,5 +1,7 @@
 #include "FaderSection.h"
 
+#include "StripPitch.h"
+
 #include "FaderPopupMenu.h"
 #include "Mixer.h"
 #include "TCtrlBox.h"
@@ -16,7 +18,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int Pitch = 40;
 constexpr int HintMilliseconds = 10000;
 } // namespace
 
@@ -45,14 +46,14 @@ FaderSection::FaderSection(Mixer& mixer, QWidget* panel)
     for (int s = 0; s < StripCount; ++s) {
         auto* d = new TQXEdit(panel);
         d->setObjectName(QStringLiteral("D%1").arg(s));
-        d->setGeometry(16 + Pitch * s, 356, 30, 17);
+        d->setGeometry(16 + StripPitch * s, 356, 30, 17);
         d->setAccessibleName(QStringLiteral("Value %1").arg(s + 1));
         m_displays[std::size_t(s)] = d;
 
         auto* f = new TQXSlider(panel);
         f->setObjectName(s < 10 ? QStringLiteral("Fader%1").arg(s)
                                 : QStringLiteral("Fader%1").arg(QChar('A' + s - 10)));
-        f->setGeometry(16 + Pitch * s, 384, 31, 176);
+        f->setGeometry(16 + StripPitch * s, 384, 31, 176);
         f->setAccessibleName(QStringLiteral("Fader %1").arg(s + 1));
         f->setToolTipDuration(HintMilliseconds);
         const auto move = [this, s](TQXSlider*, int value) { m_mixer.moveFader(s, value); };

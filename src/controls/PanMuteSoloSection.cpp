@@ -1,5 +1,7 @@
 #include "PanMuteSoloSection.h"
 
+#include "StripPitch.h"
+
 #include "Mixer.h"
 #include "StripControlFactory.h"
 #include "TBitCheckBox.h"
@@ -7,25 +9,22 @@
 
 #include <QSignalBlocker>
 
-namespace {
-constexpr int Pitch = 40;
-} // namespace
 
 PanMuteSoloSection::PanMuteSoloSection(Mixer& mixer, QWidget* panel) : QObject(panel), m_mixer(mixer)
 {
     for (int s = 0; s < StripCount; ++s) {
         TBitCheckBox* mute = StripControlFactory::createMuteButton(s, panel);
-        mute->move(15 + Pitch * s, 290);
+        mute->move(15 + StripPitch * s, 290);
         connect(mute, &TBitCheckBox::OnClick, this,
                 [this, s](TBitCheckBox* sender) { m_mixer.mute(s, sender->Checked()); });
         m_mutes[std::size_t(s)] = mute;
         TBitCheckBox* solo = StripControlFactory::createSoloButton(s, panel);
-        solo->move(15 + Pitch * s, 307);
+        solo->move(15 + StripPitch * s, 307);
         connect(solo, &TBitCheckBox::OnClick, this,
                 [this, s](TBitCheckBox* sender) { m_mixer.solo(s, sender->Checked()); });
         m_solos[std::size_t(s)] = solo;
         TRangeSlider* pan = StripControlFactory::createPan(s, panel);
-        pan->move(13 + Pitch * s, 325);
+        pan->move(13 + StripPitch * s, 325);
         connect(pan, &TRangeSlider::OnMinChange, this,
                 [this, s](TRangeSlider* sender) { m_mixer.pan(s, sender->MinPosition()); });
         m_pans[std::size_t(s)] = pan;

@@ -36,6 +36,11 @@ public:
         MidiBackend* open = m_open.load(std::memory_order_acquire);
         return open != nullptr && open->thruSend(bytes, size);
     }
+    bool playerSend(const unsigned char* bytes, std::size_t size) noexcept override
+    {
+        MidiBackend* open = m_open.load(std::memory_order_acquire);
+        return open != nullptr && open->playerSend(bytes, size);
+    }
 
     MidiBackend& primary() { return *m_primary; }
     MidiBackend& extra() { return *m_extra; }

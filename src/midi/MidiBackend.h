@@ -54,4 +54,12 @@ public:
         (void)size;
         return false;
     }
+    // The same from the song player's thread, a third sender beside the
+    // GUI thread and the thru; offered wherever thruSend() is.
+    virtual bool playerSend(const unsigned char* bytes, std::size_t size) noexcept
+    {
+        (void)bytes;
+        (void)size;
+        return false;
+    }
 };

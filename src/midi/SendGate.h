@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstddef>
 
-// Lets the sending threads (the GUI thread, and the thru on the input's
-// thread) use what a send needs without a lock, while other threads (the
+// Lets the sending threads (the GUI thread, the thru on the input's thread
+// and the song player's thread) use what a send needs without a lock, while other threads (the
 // stack's, libjack's) can stop the sends and know when no send is under way
 // any more, before they change or free what a send uses.
 //
@@ -20,9 +20,10 @@ class SendGate
 {
 public:
     // Sending threads the gate tells apart; each passes its own number.
-    static constexpr int Senders = 2;
+    static constexpr int Senders = 3;
     static constexpr int GuiSender = 0;
     static constexpr int ThruSender = 1;
+    static constexpr int PlayerSender = 2;
 
     SendGate();
 

@@ -1,5 +1,6 @@
 #include "TRangeSlider.h"
 
+#include "PixelAt.h"
 #include "WidgetAccessibility.h"
 
 #include <QMouseEvent>
@@ -11,11 +12,6 @@
 namespace {
 constexpr QSize DefaultHorizontal{100, 20};
 constexpr QSize DefaultVertical{20, 100};
-
-QPoint pixelAt(const QPointF& position)
-{
-    return QPoint(qFloor(position.x()), qFloor(position.y()));
-}
 
 bool isBlackOrWhite(const QColor& colour)
 {

@@ -1,5 +1,6 @@
 #include "TXSpinSlider.h"
 
+#include "PixelAt.h"
 #include "SkinPalette.h"
 
 #include <QMouseEvent>
@@ -8,13 +9,6 @@
 #include <QtMath>
 
 #include <algorithm>
-
-namespace {
-QPoint pixelAt(const QPointF& position)
-{
-    return QPoint(qFloor(position.x()), qFloor(position.y()));
-}
-} // namespace
 
 TXSpinSlider::TXSpinSlider(QWidget* parent)
     : QDial(parent)

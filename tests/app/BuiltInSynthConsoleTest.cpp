@@ -1,6 +1,9 @@
 #include "CardCalls.h"
 #include "ConsoleFixture.h"
 #include "MainMenu.h"
+#include "SmfBuilder.h"
+#include "SongCommands.h"
+#include "SongPlayer.h"
 #include "SynthEngine.h"
 #include "SynthRender.h"
 #include "TMidiOutput.h"
@@ -162,6 +165,34 @@ TEST_F(BuiltInSynthTest, AllNotesOffAndResetAllControllersSilenceItAtOnce)
         command->trigger();
         EXPECT_LT(channelOneLevel(0.01), -150.0);
     }
+}
+
+// A song plays on the built-in synth (the player's sends go to the engine
+// from its thread), the synth sounds, and Stop silences it at once.
+TEST_F(BuiltInSynthTest, ASongSoundsOnTheBuiltInSynthUntilItStops)
+{
+    using smf::operator+;
+    start({});
+    ASSERT_TRUE(m_form->onBuiltInSynth());
+    ASSERT_TRUE(m_form->menu()->PlayMidiFile1->isEnabled());
+    // A level and a note that lasts ten seconds.
+    const smf::Bytes song = smf::file(
+        0, 1000, {smf::tempo(0, 1000000) + smf::Bytes{0x00, 0x90, 60, 100, 0x00, 0xB0, 7, 90} +
+                  smf::delta(10000) + smf::Bytes{0x80, 60, 0} + smf::EndOfTrack});
+    const QString path = m_dir.filePath(QStringLiteral("note.mid"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(song.data()), qint64(song.size()));
+    }
+    ASSERT_TRUE(m_form->synth()->waitUntilReady(std::chrono::seconds(30)));
+    SongPlayer& player = m_form->songs()->player();
+    ASSERT_TRUE(m_form->songs()->playFile(path));
+    // The note has left once the strip shows the level after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mixer().strip(0).FaderValue == 90; }, 5000));
+    EXPECT_GT(channelOneLevel(), -50.0);
+    player.stop();
+    EXPECT_LT(channelOneLevel(0.01), -150.0);
 }
 
 } // namespace

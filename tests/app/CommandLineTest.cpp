@@ -48,12 +48,38 @@ TEST(CommandLine, ReadsOptionsAndOneMixerFile)
         EXPECT_EQ(line.action(), c.action) << context;
         if (c.action == Action::Run) {
             EXPECT_EQ(line.mixerFile(), c.expected) << context;
+            EXPECT_TRUE(line.songFile().isEmpty()) << context;
             continue;
         }
         EXPECT_TRUE(line.mixerFile().isEmpty()) << context;
         EXPECT_TRUE(line.text().contains(c.expected)) << context << " printed:\n"
                                                       << line.text().toStdString();
         EXPECT_EQ(line.exitCode(), c.action == Action::Fail ? 2 : 0) << context;
+    }
+}
+
+// A MIDI file on the line is played; anything else is a mixer file, as
+// before.
+TEST(CommandLine, AMidiFileIsPlayed)
+{
+    struct SongCase
+    {
+        QStringList arguments;
+        QString song;
+        QString mixer;
+    };
+    const SongCase cases[] = {
+        {{"zpktarn", "song.mid"}, "song.mid", ""},
+        {{"zpktarn", "/music/Live Set.MIDI"}, "/music/Live Set.MIDI", ""},
+        {{"zpktarn", "take.smf"}, "take.smf", ""},
+        {{"zpktarn", "mid"}, "", "mid"},
+        {{"zpktarn", "song.mid.qzf"}, "", "song.mid.qzf"},
+    };
+    for (const SongCase& c : cases) {
+        const CommandLine line(c.arguments);
+        EXPECT_EQ(line.action(), Action::Run);
+        EXPECT_EQ(line.songFile(), c.song) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.mixerFile(), c.mixer) << c.arguments.join(' ').toStdString();
     }
 }
 

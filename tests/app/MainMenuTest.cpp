@@ -40,7 +40,7 @@ TEST(MainMenu, EveryCaptionShortcutSeparatorAndDisabledItem)
 
     EXPECT_EQ(describe(tops[0]->menu()),
               QStringList({"&New [Ctrl+N]", "&Open... [Ctrl+O]", "!&Save [Ctrl+S]", "Save &As... [Ctrl+A]",
-                           "-", "E&xit"}));
+                           "-", "!&Play MIDI File...", "-", "E&xit"}));
     EXPECT_EQ(describe(tops[1]->menu()),
               QStringList({"!&Cut [Ctrl+X]", "!C&opy [Ctrl+C]", "!&Paste [Ctrl+V]", "-",
                            "Send all &Values [Ins]", "Send &Fader Values", "Send &Pan Values",

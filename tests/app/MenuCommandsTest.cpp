@@ -61,6 +61,8 @@ std::vector<Effect> effects()
         {&MainMenu::New1, "New Mixer File", 160, knob1First, pan16, nullptr, nullptr, false},
         {&MainMenu::Open1, "", 0, {}, {}, "QFileDialog", "Open", false},
         {&MainMenu::SaveAs1, "", 0, {}, {}, "QFileDialog", "Save As", false},
+        // What it plays is tried with songs of the test's own (SongPlayerTest).
+        {&MainMenu::PlayMidiFile1, "", 0, {}, {}, "QFileDialog", "Play MIDI File", false},
         {&MainMenu::SendallValues1, "Send finished (All Values)", 160, knob1First, pan16, nullptr, nullptr, false},
         {&MainMenu::SendFaderValues1, "Send finished (Fader)", 16, fader1, {0xBF, 7, 0}, nullptr, nullptr, false},
         {&MainMenu::SendPanValues1, "Send finished (Panning)", 16, pan1, pan16, nullptr, nullptr, false},

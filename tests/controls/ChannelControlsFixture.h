@@ -4,6 +4,9 @@
 
 #include <QPoint>
 
+#include <initializer_list>
+#include <vector>
+
 class KnobSection;
 class PanMuteSoloSection;
 
@@ -42,4 +45,13 @@ inline Bytes cc(int channel, int controller, int value)
 {
     return Bytes{static_cast<unsigned char>(0xB0 + channel), static_cast<unsigned char>(controller),
                  static_cast<unsigned char>(value)};
+}
+
+// One flag per strip: the listed strips `on`, every other one the opposite.
+inline std::vector<bool> only(std::initializer_list<int> strips, bool on = true)
+{
+    std::vector<bool> out(StripCount, !on);
+    for (int s : strips)
+        out[std::size_t(s)] = on;
+    return out;
 }

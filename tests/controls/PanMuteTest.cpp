@@ -11,13 +11,6 @@
 namespace {
 using PanMuteTest = ChannelControlsFixture;
 
-std::vector<bool> only(std::initializer_list<int> strips, bool on = true)
-{
-    std::vector<bool> out(StripCount, !on);
-    for (int s : strips)
-        out[std::size_t(s)] = on;
-    return out;
-}
 } // namespace
 
 TEST_F(PanMuteTest, DraggedPanStoresSendsAndNamesItsChannel)

@@ -39,13 +39,6 @@ protected:
     }
 };
 
-std::vector<bool> only(std::initializer_list<int> strips, bool on = true)
-{
-    std::vector<bool> out(StripCount, !on);
-    for (int s : strips)
-        out[std::size_t(s)] = on;
-    return out;
-}
 const std::vector<bool> None = only({});
 
 } // namespace

@@ -49,19 +49,22 @@ int JackMidiRecorder::process(jack_nframes_t frames, void* self)
         return 0;
     void* buffer = jack_port_get_buffer(port, frames);
     const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    const jack_nframes_t cycleStart = jack_last_frame_time(r->m_client);
     for (jack_nframes_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0 || event.size > 255) {
             ++r->m_dropped;
             continue;
         }
-        // Each event as its length byte and its bytes.
-        if (jack_ringbuffer_write_space(r->m_ring) < event.size + 1) {
+        // Each event as its length byte, its time and its bytes.
+        if (jack_ringbuffer_write_space(r->m_ring) < event.size + 1 + sizeof(jack_time_t)) {
             ++r->m_dropped;
             continue;
         }
         const auto length = static_cast<unsigned char>(event.size);
+        const jack_time_t time = jack_frames_to_time(r->m_client, cycleStart + event.time);
         jack_ringbuffer_write(r->m_ring, reinterpret_cast<const char*>(&length), 1);
+        jack_ringbuffer_write(r->m_ring, reinterpret_cast<const char*>(&time), sizeof time);
         jack_ringbuffer_write(r->m_ring, reinterpret_cast<const char*>(event.buffer), event.size);
     }
     return 0;
@@ -75,12 +78,26 @@ void JackMidiRecorder::drain()
     unsigned char length = 0;
     while (jack_ringbuffer_read_space(m_ring) > 0 &&
            jack_ringbuffer_peek(m_ring, reinterpret_cast<char*>(&length), 1) == 1 &&
-           jack_ringbuffer_read_space(m_ring) >= std::size_t(length) + 1) {
+           jack_ringbuffer_read_space(m_ring) >= std::size_t(length) + 1 + sizeof(jack_time_t)) {
         jack_ringbuffer_read_advance(m_ring, 1);
+        jack_time_t time = 0;
+        jack_ringbuffer_read(m_ring, reinterpret_cast<char*>(&time), sizeof time);
         Message m(length);
         jack_ringbuffer_read(m_ring, reinterpret_cast<char*>(m.data()), length);
         m_messages.push_back(std::move(m));
+        m_times.push_back(time);
     }
+}
+
+std::vector<JackMidiRecorder::Timed> JackMidiRecorder::timedMessages()
+{
+    drain();
+    std::lock_guard lock(m_mutex);
+    std::vector<Timed> timed;
+    timed.reserve(m_messages.size());
+    for (std::size_t i = 0; i < m_messages.size(); ++i)
+        timed.push_back({m_times[i], m_messages[i]});
+    return timed;
 }
 
 std::vector<JackMidiRecorder::Message> JackMidiRecorder::messages()

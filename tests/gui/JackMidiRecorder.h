@@ -15,6 +15,7 @@
 #include <jack/ringbuffer.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +23,13 @@ class JackMidiRecorder
 {
 public:
     using Message = std::vector<unsigned char>;
+    // A message and when it arrived: the time of its frame on JACK's clock
+    // (jack_get_time, microseconds).
+    struct Timed
+    {
+        std::uint64_t us = 0;
+        Message bytes;
+    };
 
     explicit JackMidiRecorder(const QString& clientName);
     ~JackMidiRecorder();
@@ -34,6 +42,8 @@ public:
 
     // Everything received so far, in order.
     std::vector<Message> messages();
+    // The same with the time each arrived.
+    std::vector<Timed> timedMessages();
     // How many messages have been received so far (no copy).
     std::size_t count();
     // Waits until at least `count` messages have come, or the time is up.
@@ -52,6 +62,7 @@ private:
     jack_ringbuffer_t* m_ring = nullptr;
     std::mutex m_mutex;
     std::vector<Message> m_messages;
+    std::vector<std::uint64_t> m_times;
     std::atomic<int> m_dropped{0};
     QString m_error;
 };

@@ -56,13 +56,13 @@ TEST_P(InvalidIndexTest, IsRefusedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(OutOfRange, InvalidIndexTest,
                          ::testing::Values(3, 99, INT_MAX, -2, INT_MIN));
 
-struct NameCase
+struct OutputNameCase
 {
     const char* name;
     int id;
 };
 
-class SelectByNameTest : public MemoryOutputTest, public ::testing::WithParamInterface<NameCase>
+class SelectByNameTest : public MemoryOutputTest, public ::testing::WithParamInterface<OutputNameCase>
 {
 };
 
@@ -75,8 +75,8 @@ TEST_P(SelectByNameTest, PicksTheLowestIndexWithThatName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SelectByNameTest,
-                         ::testing::Values(NameCase{"Synth A", 0}, NameCase{"Port B", 1},
-                                           NameCase{"Tarnovelle Out", -1}));
+                         ::testing::Values(OutputNameCase{"Synth A", 0}, OutputNameCase{"Port B", 1},
+                                           OutputNameCase{"Tarnovelle Out", -1}));
 
 class UnknownNameTest : public MemoryOutputTest, public ::testing::WithParamInterface<const char*>
 {

@@ -58,6 +58,16 @@ bool JackMidiBackend::thruSend(const unsigned char* bytes, std::size_t size) noe
     return true;
 }
 
+bool JackMidiBackend::playerSend(const unsigned char* bytes, std::size_t size) noexcept
+{
+    try {
+        m_stack->send(m_port, bytes, size, SendGate::PlayerSender);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 void JackMidiBackend::setPortListener(MidiPortListener listener)
 {
     m_stack->setListener(m_port, std::move(listener));

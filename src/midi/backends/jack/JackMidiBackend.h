@@ -46,6 +46,7 @@ public:
     void sendFromThru(const unsigned char* bytes, std::size_t size);
     bool takesThru() const override { return m_port == JackStack::Output; }
     bool thruSend(const unsigned char* bytes, std::size_t size) noexcept override;
+    bool playerSend(const unsigned char* bytes, std::size_t size) noexcept override;
     // Longest message the port carries in one piece; 0 while closed.
     std::size_t maxMessageSize() const;
     // Waits until what was sent has left for JACK, at most `timeout`; false

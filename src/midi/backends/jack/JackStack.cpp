@@ -10,6 +10,9 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <limits>
+#include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,9 @@ constexpr auto ServerRetryInterval = 500ms;
 // At most this long for what was sent to leave at a close; a server that
 // runs no cycles meanwhile has stalled, and the rest is dropped.
 constexpr auto DrainWait = 250ms;
+// A libjack thread that reported a shutdown ends within this, looked at this often.
+constexpr auto ThreadEndWait = 1000ms;
+constexpr auto ThreadEndPoll = 1ms;
 // How often a wait for the process callback looks whether the server went.
 constexpr auto CallbackPoll = 100ms;
 // Room a JACK MIDI port buffer needs besides the bytes of one event.
@@ -405,7 +411,8 @@ void JackStack::onShutdown(int, const char*, void* self)
     ::sem_post(&stack->m_drainSignal);
     stack->wake();
     // Last: the stack's thread closes the client (and cancels this thread)
-    // only after this.
+    // only after this, and only once this thread has ended.
+    stack->m_shutdownThread.store(static_cast<int>(::gettid()), std::memory_order_relaxed);
     stack->m_shutdownTold.store(true, std::memory_order_release);
 }
 
@@ -510,16 +517,35 @@ void JackStack::closeClient()
     // client the server has shut down runs it no more. Closing cancels
     // libjack's notification thread: one that is still in the shutdown
     // callback is let out of it first (it only flags and posts).
-    if (!m_shutdown.load(std::memory_order_acquire))
+    if (!m_shutdown.load(std::memory_order_acquire)) {
         jack_deactivate(m_client);
-    else
+    } else {
         while (!m_shutdownTold.load(std::memory_order_acquire))
             std::this_thread::yield();
+        awaitThreadEnd(m_shutdownThread.load(std::memory_order_relaxed));
+    }
     jack_client_close(m_client);
     m_client = nullptr;
     m_alive.store(false, std::memory_order_release);
     std::lock_guard lock(m_mutex);
     m_clientName.clear();
+}
+
+void JackStack::awaitThreadEnd(int threadId)
+{
+    // libjack cancels its threads asynchronously when it closes a client. The
+    // thread that reported the shutdown leaves right after: cancelled on its
+    // way out (in free() or the thread exit, holding the allocator's lock) it
+    // would leave that lock held for good. libjack tells nobody when its
+    // thread has ended and it joins it itself, so its entry in the process's
+    // task list is watched until it goes. A thread that stays is closed on
+    // after ThreadEndWait.
+    if (threadId <= 0)
+        return;
+    const std::string task = "/proc/self/task/" + std::to_string(threadId);
+    const auto until = Clock::now() + ThreadEndWait;
+    while (::access(task.c_str(), F_OK) == 0 && Clock::now() < until)
+        std::this_thread::sleep_for(ThreadEndPoll);
 }
 
 void JackStack::refreshLists()

@@ -166,6 +166,7 @@ private:
     // so they take no lock and are not noexcept (the cancellation unwinds).
     static int process(std::uint32_t frames, void* self);
     static void onShutdown(int code, const char* reason, void* self);
+    static void awaitThreadEnd(int threadId);
     static void onPortRegistration(std::uint32_t port, int registered, void* self);
     void processOutput(Outgoing& out, _jack_port* port, std::uint32_t frames) noexcept;
     static void processInput(Incoming& in, _jack_port* port, std::uint32_t frames) noexcept;
@@ -228,6 +229,8 @@ private:
     std::atomic<bool> m_shutdown{false};
     // The shutdown callback has done all it does.
     std::atomic<bool> m_shutdownTold{false};
+    // The kernel id of the libjack thread that ran the shutdown callback.
+    std::atomic<int> m_shutdownThread{0};
 
     // The send paths of Output and Feedback; the deliveries of Input and
     // ControllerInput.

@@ -28,6 +28,11 @@ public:
     // The thru's sends land in the same record, in the order they came.
     bool takesThru() const override { return true; }
     bool thruSend(const unsigned char* bytes, std::size_t size) noexcept override;
+    // The song player's sends go the same way.
+    bool playerSend(const unsigned char* bytes, std::size_t size) noexcept override
+    {
+        return thruSend(bytes, size);
+    }
     int thruSendCalls() const;
 
     // Replaces the port list, as if ports came or went.

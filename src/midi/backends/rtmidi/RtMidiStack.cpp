@@ -15,9 +15,9 @@ const char* const SequencerDevice = "/dev/snd/seq";
 using namespace std::chrono_literals;
 // How often the ports are looked at while one is open: the sequencer does
 // not tell this client when another one goes.
-constexpr auto WatchInterval = 250ms;
+constexpr auto SequencerWatchInterval = 250ms;
 // While a receiver is being asked to accept a connection.
-constexpr auto RetryInterval = 50ms;
+constexpr auto ConnectRetryInterval = 50ms;
 
 } // namespace
 
@@ -128,6 +128,6 @@ std::chrono::milliseconds RtMidiStack::step()
     for (RtMidiEndpoint* endpoint : m_endpoints)
         soon = endpoint->watch() || soon;
     if (soon)
-        return RetryInterval;
-    return anyEndpointOpen() ? WatchInterval : 0ms;
+        return ConnectRetryInterval;
+    return anyEndpointOpen() ? SequencerWatchInterval : 0ms;
 }

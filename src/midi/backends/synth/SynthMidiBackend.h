@@ -26,6 +26,11 @@ public:
     // The engine takes sends from any thread: the thru too.
     bool takesThru() const override { return true; }
     bool thruSend(const unsigned char* bytes, std::size_t size) noexcept override;
+    // The song player's sends go the same way.
+    bool playerSend(const unsigned char* bytes, std::size_t size) noexcept override
+    {
+        return thruSend(bytes, size);
+    }
 
     SynthEngine& engine() { return *m_engine; }
 
