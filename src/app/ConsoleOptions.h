@@ -24,6 +24,10 @@ struct ConsoleOptions
     std::optional<SynthOptions> synth;
     // The input beside an injected backend; null: no input ports.
     std::unique_ptr<MidiInputBackend> inputBackend;
+    // The hardware controller's input and feedback beside an injected
+    // backend; null: no such ports.
+    std::unique_ptr<MidiInputBackend> controllerInputBackend;
+    std::unique_ptr<MidiBackend> feedbackBackend;
     // Empty: the per-user settings store.
     QString settingsFile;
     // Show the splash and wait for its timer before the start-up work.

@@ -164,6 +164,36 @@ bool ConsoleSettings::writeChoices(const Values& v)
     return sync();
 }
 
+QString ConsoleSettings::controllerInput() const
+{
+    return m_settings->value(QStringLiteral("controllerInputName")).toString();
+}
+
+QString ConsoleSettings::controllerFeedback() const
+{
+    return m_settings->value(QStringLiteral("controllerFeedbackName")).toString();
+}
+
+bool ConsoleSettings::writeControllerPorts(const QString& input, const QString& feedback)
+{
+    m_settings->setValue(QStringLiteral("controllerInputName"), input);
+    m_settings->setValue(QStringLiteral("controllerFeedbackName"), feedback);
+    return sync();
+}
+
+BindingTable ConsoleSettings::bindings() const
+{
+    BindingTable table;
+    table.load(*m_settings);
+    return table;
+}
+
+bool ConsoleSettings::writeBindings(const BindingTable& bindings)
+{
+    bindings.save(*m_settings);
+    return sync();
+}
+
 ConsoleSettings::RemoteValues ConsoleSettings::readRemote() const
 {
     RemoteValues v;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BindingTable.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -86,6 +88,14 @@ public:
     bool writeMidiThru(bool on);
 
     QString fileName() const;
+
+    // The hardware controller: its input and feedback ports by name (empty:
+    // none) and its bindings.
+    QString controllerInput() const;
+    QString controllerFeedback() const;
+    bool writeControllerPorts(const QString& input, const QString& feedback);
+    BindingTable bindings() const;
+    bool writeBindings(const BindingTable& bindings);
     // Empty after a successful write, else what went wrong.
     QString lastError() const { return m_lastError; }
 

@@ -58,6 +58,7 @@ MainMenu::MainMenu(QMenuBar* bar) : QObject(bar)
     Settings1 = item(options, QStringLiteral("S&ettings..."), QKeySequence(Qt::CTRL | Qt::Key_E));
     FXSettings1 = item(options, QStringLiteral("&FX Settings..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     RemoteControl1 = item(options, QStringLiteral("&Remote Control..."));
+    ControllerBindings1 = item(options, QStringLiteral("Controller &Bindings..."));
     options->addSeparator();
     MidiThru1 = item(options, QStringLiteral("MIDI &Thru"));
     MidiThru1->setCheckable(true);

@@ -44,6 +44,7 @@ public:
     QAction* FXSettings1;
     QAction* RemoteControl1;
     QAction* MidiThru1;
+    QAction* ControllerBindings1;
     QAction* StayonTop1;
     // &Help
     QAction* HelpIndex1;

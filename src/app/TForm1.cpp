@@ -4,7 +4,9 @@
 #include "CardDriverHost.h"
 #include "CardEffectSink.h"
 #include "ConsolePanel.h"
+#include "ControllerPorts.h"
 #include "EmidioutputError.h"
+#include "FaderPopupMenu.h"
 #include "FaderSection.h"
 #include "FileCommands.h"
 #include "FileTypeRegistration.h"
@@ -13,7 +15,9 @@
 #include "InputFollower.h"
 #include "JoinedMidiBackend.h"
 #include "InputPortPolicy.h"
+#include "KnobPopupMenu.h"
 #include "KnobSection.h"
+#include "LearnMidiActions.h"
 #include "LcdFonts.h"
 #include "MainMenu.h"
 #include "MidiBackendFactory.h"
@@ -22,6 +26,7 @@
 #include "MidiThru.h"
 #include "Mixer.h"
 #include "MixerEffectSettings.h"
+#include "OscPopupMenu.h"
 #include "OscillatorSection.h"
 #include "OutputPortPolicy.h"
 #include "RemoteControl.h"
@@ -34,6 +39,7 @@
 #include "SynthCardDriver.h"
 #include "SynthEngine.h"
 #include "SynthMidiBackend.h"
+#include "TBindingsBox.h"
 #include "TFXSettingsBox.h"
 #include "TLoadBox.h"
 #include "TMidiInput.h"
@@ -42,6 +48,7 @@
 #include "TSettingsBox.h"
 #include "TSysInfoBox.h"
 #include "TThreadTimer.h"
+#include "backends/null/NullMidiBackend.h"
 #include "backends/null/NullMidiInputBackend.h"
 #include "WindowPlacement.h"
 
@@ -52,17 +59,27 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 MidiBackends takeBackends(ConsoleOptions& options, const ConsoleSettings& settings)
 {
-    if (!options.backend)
-        return createMidiBackends(settings.midiApi());
-    MidiBackends backends{std::move(options.backend), std::move(options.inputBackend)};
+    MidiBackends backends = !options.backend
+                                ? createMidiBackends(settings.midiApi())
+                                : MidiBackends{std::move(options.backend), std::move(options.inputBackend),
+                                               std::move(options.controllerInputBackend),
+                                               std::move(options.feedbackBackend)};
+    // A stack without them leaves the controller's choices with no port.
     if (!backends.input)
         backends.input = std::make_unique<NullMidiInputBackend>("No MIDI input port");
+    if (!backends.controllerInput)
+        backends.controllerInput = std::make_unique<NullMidiInputBackend>("No MIDI input port");
+    if (!backends.feedbackOutput)
+        backends.feedbackOutput = std::make_unique<NullMidiBackend>("No MIDI output port");
     return backends;
 }
 
@@ -138,6 +155,12 @@ TForm1::TForm1(ConsoleOptions options)
     m_thru->setEnabled(m_settings.midiThru());
     MidiInput1->setThru(m_thru.get());
     m_follower = new InputFollower(*MidiInput1, *m_thru, *m_mixer, this);
+    m_controller = new ControllerPorts(std::move(backends.controllerInput),
+                                       std::move(backends.feedbackOutput), *m_mixer, this);
+    connect(&m_controller->surface(), &ControllerSurface::bindingsChanged, this, [this] {
+        if (!m_settings.writeBindings(m_controller->surface().bindings()))
+            status().show(m_settings.lastError());
+    });
     connect(MidiOutput1, &TMidiOutput::portLost, this, &TForm1::showPortNews);
     connect(MidiOutput1, &TMidiOutput::portRestored, this, &TForm1::showPortNews);
     connect(MidiOutput1, &TMidiOutput::opened, this, [this] {
@@ -181,6 +204,17 @@ TForm1::TForm1(ConsoleOptions options)
     m_oscillators = new OscillatorSection(*m_mixer, m_panel);
     m_files = new FileCommands(*m_mixer, *this, m_menu->Save1, this);
     m_remote = new RemoteControl(*m_mixer, m_settings, this);
+    m_learn = new LearnMidiActions(m_controller->surface(), this);
+    m_learn->addTo(m_faders->popupMenu(),
+                   [this] { return QStringLiteral("Fader %1").arg(m_faders->popupMenu()->Tag + 1); });
+    m_learn->addTo(m_knobs->popupMenu(),
+                   [this] { return QStringLiteral("Knob %1").arg(m_knobs->popupMenu()->Tag + 1); });
+    m_learn->addTo(m_groups->popupMenu(),
+                   [this] { return QStringLiteral("Group %1").arg(m_groups->popupStrip() + 1); });
+    m_learn->addTo(m_oscillators->popupMenu(), [this] {
+        return QStringLiteral("Oscillator %1").arg(m_oscillators->popupMenu()->Tag + 1);
+    });
+    m_learn->attach(m_panel, {QStringLiteral("Pan "), QStringLiteral("Mute "), QStringLiteral("Solo ")});
     // Songs play through the thru's chain: a muted strip's level is held
     // back as the thru holds it.
     m_songs = new SongCommands(*MidiOutput1, *m_mixer, *m_thru, *m_menu->PlayMidiFile1, *this,
@@ -258,6 +292,32 @@ void TForm1::wireMenu()
     connect(m.FXSettings1, &QAction::triggered, this, &TForm1::FXSettings1Click);
     connect(m.RemoteControl1, &QAction::triggered, m_remote, &RemoteControl::openDialog);
     connect(m.SystemInformation1, &QAction::triggered, this, &TForm1::SystemCardInformation1Click);
+    connect(m.ControllerBindings1, &QAction::triggered, this, &TForm1::ControllerBindings1Click);
+}
+
+void TForm1::ControllerBindings1Click()
+{
+    ControllerSurface& surface = m_controller->surface();
+    const auto rows = [&surface] {
+        // In the panel's order, whatever order they were learned in.
+        const QStringList order = MixerControls::all();
+        QList<ControlBinding> bindings = surface.bindings().bindings();
+        std::sort(bindings.begin(), bindings.end(), [&](const auto& a, const auto& b) {
+            return order.indexOf(a.control) < order.indexOf(b.control);
+        });
+        QList<TBindingsBox::Row> list;
+        for (const ControlBinding& b : bindings)
+            list.append({b.control, b.message.text(), int(b.mode)});
+        return list;
+    };
+    TBindingsBox::Callbacks callbacks;
+    callbacks.forget = [&surface](const QString& control) { surface.forget(control); };
+    callbacks.setTakeover = [&surface](const QString& control, int mode) {
+        surface.setTakeover(control, TakeoverMode(std::clamp(mode, 0, 2)));
+    };
+    TBindingsBox box(rows(), std::move(callbacks), this);
+    connect(&surface, &ControllerSurface::bindingsChanged, &box, [&box, rows] { box.setRows(rows()); });
+    box.exec();
 }
 
 bool TForm1::onBuiltInSynth() const
@@ -336,6 +396,8 @@ TForm1::~TForm1()
     // The player's thread stops before the output, the thru and the Mixer go.
     delete std::exchange(m_songs, nullptr);
     delete m_files;
+    delete m_learn;
+    delete m_controller;
     delete m_panel;
     delete m_menu;
 }
@@ -421,6 +483,7 @@ void TForm1::startupWork()
 
     m_mixer->ResetValuesToDefault(MixerAspect::All);
     m_oscillators->setOscillatorsEnabled(m_settings.enableOscillators());
+    m_controller->surface().setOscillatorsEnabled(m_settings.enableOscillators());
     CloseDevs();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen();
@@ -433,6 +496,11 @@ void TForm1::startupWork()
 
     m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
     selectRememberedOutput();
+    {
+        const QSignalBlocker loading(&m_controller->surface());
+        m_controller->surface().setBindings(m_settings.bindings());
+    }
+    m_controller->select(m_settings.controllerInput(), m_settings.controllerFeedback());
     OpenDevs();
     m_remote->startFromSettings();
     setEnabled(true);
@@ -468,9 +536,12 @@ void TForm1::Settings1Click()
     current.selectedMidiInputName = SelectedMidiInputName;
     current.enableOscillators = m_enableOscillators;
     current.cardDriver = m_cardDriver;
+    current.controllerInputName = m_controller->inputName();
+    current.controllerFeedbackName = m_controller->feedbackName();
     TSettingsBox box(inputs, outputs, current, [this](bool reg) { return RegisterFiletype(reg); }, this);
     if (inputs.isEmpty())
         box.disableInput(QStringLiteral("No MIDI input port"));
+    box.setControllerPorts(m_controller->inputPorts(), m_controller->feedbackPorts());
 
     if (box.exec() == QDialog::Accepted) {
         const TSettingsBox::Choices chosen = box.chosen();
@@ -493,10 +564,13 @@ void TForm1::Settings1Click()
         v.selectedMidiOutputName = SelectedMidiOutputName;
         v.enableOscillators = m_enableOscillators;
         v.cardDriver = m_cardDriver;
-        const auto apply = [this, v] {
+        const auto apply = [this, v, chosen] {
             selectRememberedOutput();
-            if (!m_settings.writeChoices(v))
+            if (!m_settings.writeChoices(v) ||
+                !m_settings.writeControllerPorts(chosen.controllerInputName,
+                                                 chosen.controllerFeedbackName))
                 status().show(m_settings.lastError());
+            m_controller->select(chosen.controllerInputName, chosen.controllerFeedbackName);
             m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
             OpenDevs();
         };
@@ -511,6 +585,7 @@ void TForm1::Settings1Click()
         showPort(selected.text, selected.toolTip);
     }
     m_inputPorts->select(SelectedMidiInput, SelectedMidiInputName);
+    m_controller->select(m_controller->inputName(), m_controller->feedbackName());
     OpenDevs();
 }
 
@@ -536,10 +611,16 @@ void TForm1::showPort(const QString& text, const QString& toolTip)
 
 void TForm1::OpenDevs()
 {
-    m_inputPorts->open();
+    // A controller's messages are gestures, never music: its port is not
+    // opened as the main input as well.
+    if (m_controller->inputName().isEmpty() || MidiInput1->ProductName() != m_controller->inputName())
+        m_inputPorts->open();
     const OutputPortPolicy::Display current{MidiOutText->String_(), MidiOutText->toolTip()};
     const OutputPortPolicy::Display opened = m_ports->open(current);
     showAnsweredPort(opened.text, opened.toolTip);
+    // Last: on JACK each connection made stalls the server's cycles a moment,
+    // which would crowd the feedback's paced values together.
+    m_controller->open();
 }
 
 void TForm1::showAnsweredPort(const QString& text, const QString& toolTip)
@@ -557,6 +638,7 @@ void TForm1::CloseDevs()
     // A song stops (with what Panic sends) while the port is still open.
     m_songs->outputClosing();
     m_inputPorts->close();
+    m_controller->close();
     m_ports->close();
 }
 

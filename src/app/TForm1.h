@@ -15,12 +15,14 @@
 class CardDriverHost;
 class CardEffectSink;
 class ConsolePanel;
+class ControllerPorts;
 class FaderSection;
 class FileCommands;
 class GroupSection;
 class InputFollower;
 class InputPortPolicy;
 class KnobSection;
+class LearnMidiActions;
 class MainMenu;
 class MidiOutputSink;
 class MidiSysExSink;
@@ -77,6 +79,8 @@ public:
     void FXSettings1Click();
     // "System Information", modal, asking the card's driver afresh.
     void SystemCardInformation1Click();
+    // "Controller Bindings": the list of bindings, modal.
+    void ControllerBindings1Click();
 
     // Whether a screen of this size gets the resolution warning.
     static bool needsResolutionWarning(const QSize& screen);
@@ -92,6 +96,9 @@ public:
     StripNameSection* names() const { return m_names; }
     PanMuteSoloSection* channels() const { return m_channels; }
     OscillatorSection* oscillators() const { return m_oscillators; }
+    // The hardware controller's ports and its surface over the Mixer.
+    ControllerPorts* controller() const { return m_controller; }
+    LearnMidiActions* learnActions() const { return m_learn; }
     // Paces the oscillators: Interval 1 (a tick every 10 ms), time-critical,
     // running while some strip's oscillator is on and only then.
     TThreadTimer* Timer = nullptr;
@@ -153,6 +160,8 @@ private:
     std::unique_ptr<InputPortPolicy> m_inputPorts;
     std::unique_ptr<MidiThru> m_thru;
     InputFollower* m_follower = nullptr;
+    ControllerPorts* m_controller = nullptr;
+    LearnMidiActions* m_learn = nullptr;
     // The card's driver ("zpkaudio.drv"), chosen by the cardDriver setting.
     std::unique_ptr<MidiSysExSink> m_sysEx;
     std::unique_ptr<CardDriverHost> m_card;

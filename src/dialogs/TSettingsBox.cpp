@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TSettingsBox::TSettingsBox(const QStringList& inputs, const QStringList& outputs,
                            const Choices& current, Registrar registrar, QWidget* parent)
     : QDialog(parent), m_inputs(inputs), m_outputs(outputs), m_current(current),
@@ -90,6 +92,37 @@ void TSettingsBox::buildMidiPage()
     page->setContentsMargins(6, 6, 6, 6);
     page->addWidget(GroupBox1);
     page->addStretch();
+}
+
+void TSettingsBox::setControllerPorts(const QStringList& inputs, const QStringList& outputs)
+{
+    if (cmbControllerInput)
+        return;
+    auto makeList = [this](const QString& caption, const QString& objectName,
+                           const QString& spoken, const QStringList& ports,
+                           const QString& current, QLabel*& label, QComboBox*& list) {
+        label = new QLabel(caption, GroupBox1);
+        list = new QComboBox(GroupBox1);
+        list->setObjectName(objectName);
+        list->setAccessibleName(spoken);
+        label->setBuddy(list);
+        list->addItem(QStringLiteral("None"), QString());
+        for (const QString& port : ports)
+            list->addItem(port, port);
+        if (!current.isEmpty() && !ports.contains(current))
+            list->addItem(current, current);
+        list->setCurrentIndex(std::max(0, list->findData(current)));
+        static_cast<QFormLayout*>(GroupBox1->layout())->addRow(label, list);
+    };
+    makeList(QStringLiteral("Controller input"), QStringLiteral("cmbControllerInput"),
+             QStringLiteral("Controller input port"), inputs, m_current.controllerInputName,
+             lblControllerInput, cmbControllerInput);
+    makeList(QStringLiteral("Controller feedback"), QStringLiteral("cmbControllerFeedback"),
+             QStringLiteral("Controller feedback port"), outputs, m_current.controllerFeedbackName,
+             lblControllerFeedback, cmbControllerFeedback);
+    // Two more rows: the box grows by what they take, never narrower.
+    layout()->activate();
+    setFixedSize(ClientWidth, std::max(ClientHeight, layout()->minimumSize().height()));
 }
 
 void TSettingsBox::buildGeneralPage()
@@ -214,6 +247,10 @@ TSettingsBox::Choices TSettingsBox::chosen() const
         c.SelectedMidiOutput = cmbOutput->currentIndex();
         c.selectedMidiOutputName =
             portName(m_outputs, c.SelectedMidiOutput, c.selectedMidiOutputName);
+    }
+    if (cmbControllerInput) {
+        c.controllerInputName = cmbControllerInput->currentData().toString();
+        c.controllerFeedbackName = cmbControllerFeedback->currentData().toString();
     }
     c.enableOscillators = chkOscillators->isChecked();
     c.cardDriver = cmbCardDriver->currentData().toString();

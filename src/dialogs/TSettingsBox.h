@@ -39,6 +39,9 @@ public:
         QString selectedMidiOutputName;
         bool enableOscillators = false;
         QString cardDriver = QString::fromLatin1(CardDriverGs);
+        // The hardware controller's ports by name; empty: none.
+        QString controllerInputName;
+        QString controllerFeedbackName;
 
         bool operator==(const Choices&) const = default;
     };
@@ -54,6 +57,9 @@ public:
     // Without a MIDI input the input list stays disabled and says why.
     void disableInput(const QString& why);
 
+    // Adds the hardware controller's input and feedback lists ("None" first)
+    // to the MIDI page; a remembered port that is not there stays listed.
+    void setControllerPorts(const QStringList& inputs, const QStringList& outputs);
     // After OK: what the dialog shows. Otherwise: what it was given.
     Choices chosen() const;
 
@@ -66,6 +72,10 @@ public:
     QComboBox* cmbInput = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* cmbOutput = nullptr;
+    QLabel* lblControllerInput = nullptr;
+    QComboBox* cmbControllerInput = nullptr;
+    QLabel* lblControllerFeedback = nullptr;
+    QComboBox* cmbControllerFeedback = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QCheckBox* chkOscillators = nullptr;

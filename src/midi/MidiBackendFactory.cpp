@@ -13,6 +13,10 @@
 #include <QByteArray>
 
 namespace {
+// The controller's own ports on ALSA, apart from the console's main ones
+// (on JACK they are the stack's, see JackStack).
+constexpr const char* ControllerInPort = "Tarnovelle Controller In";
+constexpr const char* FeedbackPort = "Tarnovelle Feedback";
 
 MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
 {
@@ -23,8 +27,17 @@ MidiBackends tryRtMidi(RtMidi::Api api, bool withInput, std::string& whyNot)
         if (withInput) {
             try {
                 backends.input = std::make_unique<RtMidiInputBackend>(stack);
+                backends.controllerInput =
+                    std::make_unique<RtMidiInputBackend>(stack, ControllerInPort, ControllerInPort);
             } catch (const std::exception& e) {
                 backends.input = std::make_unique<NullMidiInputBackend>(e.what());
+                backends.controllerInput = std::make_unique<NullMidiInputBackend>(e.what());
+            }
+            try {
+                backends.feedbackOutput =
+                    std::make_unique<RtMidiBackend>(stack, FeedbackPort, FeedbackPort);
+            } catch (const std::exception& e) {
+                backends.feedbackOutput = std::make_unique<NullMidiBackend>(e.what());
             }
         }
     } catch (const std::exception& e) {
@@ -43,15 +56,22 @@ MidiBackends jack(bool withInput)
     auto stack = std::make_shared<JackStack>();
     MidiBackends backends;
     backends.output = std::make_unique<JackMidiBackend>(stack);
-    if (withInput)
+    if (withInput) {
         backends.input = std::make_unique<JackMidiInputBackend>(stack);
+        // The controller's ports are more ports of the same client: a second
+        // client in the process would hide the server's shutdown from the
+        // first (see JackStack).
+        backends.controllerInput =
+            std::make_unique<JackMidiInputBackend>(stack, JackStack::ControllerInput);
+        backends.feedbackOutput = std::make_unique<JackMidiBackend>(stack, JackStack::Feedback);
+    }
     return backends;
 }
 
 MidiBackends noStack(const std::string& whyNot)
 {
-    return {std::make_unique<NullMidiBackend>(whyNot),
-            std::make_unique<NullMidiInputBackend>(whyNot)};
+    return {std::make_unique<NullMidiBackend>(whyNot), std::make_unique<NullMidiInputBackend>(whyNot),
+            std::make_unique<NullMidiInputBackend>(whyNot), std::make_unique<NullMidiBackend>(whyNot)};
 }
 
 MidiBackends create(const QString& apiSetting, bool withInput)

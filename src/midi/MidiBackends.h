@@ -11,4 +11,8 @@ struct MidiBackends
 {
     std::unique_ptr<MidiBackend> output;
     std::unique_ptr<MidiInputBackend> input;
+    // A hardware controller's input and its feedback output, beside the
+    // main ones on the same stack (on JACK, ports of the console's client).
+    std::unique_ptr<MidiInputBackend> controllerInput;
+    std::unique_ptr<MidiBackend> feedbackOutput;
 };

@@ -49,7 +49,8 @@ TEST(MainMenu, EveryCaptionShortcutSeparatorAndDisabledItem)
                            "Reset &Group Values", "Reset &Labels", "&Unmute all [Ctrl+U]",
                            "&Mute all [Ctrl+M]", "-", "Rese&t All Controllers [F12]", "Pan&ic"}));
     EXPECT_EQ(describe(tops[2]->menu()),
-              QStringList({"S&ettings... [Ctrl+E]", "&FX Settings... [Ctrl+F]", "&Remote Control...", "-",
+              QStringList({"S&ettings... [Ctrl+E]", "&FX Settings... [Ctrl+F]", "&Remote Control...",
+                           "Controller &Bindings...", "-",
                            "MIDI &Thru",
                            "&Stay On Top [Ctrl+T]"}));
     EXPECT_TRUE(menu.StayonTop1->isCheckable());

@@ -85,6 +85,7 @@ std::vector<Effect> effects()
         {&MainMenu::Settings1, "", 0, {}, {}, "TSettingsBox", "Settings", false},
         {&MainMenu::FXSettings1, "", 18, gsReverbTime0(), {}, "TFXSettingsBox", "General FX Settings", false},
         {&MainMenu::RemoteControl1, "", 0, {}, {}, "TRemoteBox", "Remote Control", false},
+        {&MainMenu::ControllerBindings1, "", 0, {}, {}, "TBindingsBox", "Controller Bindings", false},
         {&MainMenu::StayonTop1, "", 0, {}, {}, nullptr, nullptr, true},
         // What it lets pass is tried with arriving messages (ThruFollowTest).
         {&MainMenu::MidiThru1, "", 0, {}, {}, nullptr, nullptr, false},

@@ -194,7 +194,8 @@ TEST_F(KnobTest, PopupMenuItemsAndTheKnobItWasOpenedOn)
     QStringList items;
     for (const QAction* a : menu->actions())
         items << (a->isSeparator() ? "-" : (a->isEnabled() ? "" : "!") + a->text());
-    EXPECT_EQ(items, QStringList({"Send Settings", "!Set Knob Label", "-", "Set Max", "Set Min"}));
+    EXPECT_EQ(items, QStringList({"Send Settings", "!Set Knob Label", "-", "Set Max", "Set Min", "-",
+                                  "Learn MIDI", "!Forget MIDI"}));
     ASSERT_NE(menu->SendSettings->menu(), nullptr);
     EXPECT_EQ(menu->SendSettings->menu()->actions(), QList<QAction*>{menu->SetControllerNumber2});
     EXPECT_EQ(menu->SetControllerNumber2->text(), "Set Controller Number");

@@ -203,6 +203,33 @@ TEST(TSettingsBox, AnInputListWithoutInputStaysDisabledAndKeepsTheRememberedInpu
     EXPECT_EQ(box.chosen().selectedMidiInputName, QStringLiteral("Keyboard"));
 }
 
+// The controller's lists start with "None", keep a remembered port that is
+// gone, hand back names only after OK, and fit in the box.
+TEST(TSettingsBox, ControllerPortsAreChosenByNameOrNone)
+{
+    Choices given = current();
+    given.controllerFeedbackName = QStringLiteral("Fader Box (unplugged)");
+    TSettingsBox box(TwoInputs, ThreeOutputs, given, {});
+    box.setControllerPorts({QStringLiteral("Knob Box"), QStringLiteral("Fader Box")}, ThreeOutputs);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(box.cmbControllerInput->itemText(0), QStringLiteral("None"));
+    EXPECT_EQ(box.cmbControllerInput->currentIndex(), 0);
+    EXPECT_EQ(box.cmbControllerFeedback->currentText(), QStringLiteral("Fader Box (unplugged)"));
+    box.PageControl1->setCurrentWidget(box.TabSheet1);
+    QApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(box.cmbControllerInput), static_cast<QWidget*>(box.cmbControllerFeedback),
+                       static_cast<QWidget*>(box.lblControllerFeedback)}) {
+        EXPECT_TRUE(box.rect().contains(QRect(w->mapTo(&box, QPoint(0, 0)), w->size())));
+        EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    }
+    box.cmbControllerInput->setCurrentIndex(2);
+    EXPECT_EQ(box.chosen(), given) << "nothing before OK";
+    QTest::mouseClick(box.Button2, Qt::LeftButton);
+    EXPECT_EQ(box.chosen().controllerInputName, QStringLiteral("Fader Box"));
+    EXPECT_EQ(box.chosen().controllerFeedbackName, QStringLiteral("Fader Box (unplugged)"));
+}
+
 TEST(TSettingsBox, RegisterAndUnregisterSayDoneOnlyWhenTheStepSucceeded)
 {
     struct Case

@@ -42,7 +42,9 @@ protected:
         EXPECT_TRUE(waitUntil([this] { return quietFor(0.2); }, 10000));
         const std::uint32_t mark = meter->periods();
         EXPECT_TRUE(session.click(QPoint(31, 500), 3)) << session.error().toStdString();
-        // The popup holds the keyboard once shown; its last item is the one.
+        // The popup holds the keyboard once shown. "Play test note" comes
+        // before "Learn MIDI" and "Forget MIDI"; Up skips the latter while
+        // nothing is bound (disabled), so the second Up lands on it.
         const QString pid = QString::number(session.programPid());
         EXPECT_TRUE(waitUntil(
             [&] {
@@ -55,7 +57,7 @@ protected:
             5000));
         bool ok = false;
         session.tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up"),
-                                                 QStringLiteral("Return")},
+                                                 QStringLiteral("Up"), QStringLiteral("Return")},
                      &ok);
         EXPECT_TRUE(ok) << session.diagnosis();
         const double perSecond = double(meter->sampleRate()) / meter->periodFrames();

@@ -78,6 +78,10 @@ bool GuiSession::start(const Options& options)
     }
     if (!startRecorder())
         return false;
+    if (options.beforeProgram && !options.beforeProgram()) {
+        m_error = QStringLiteral("the session's own clients did not start");
+        return false;
+    }
 
     // Stored settings of this release that select port 0: the recorder. A
     // first start has none, and its scan also ends on port 0.
@@ -122,12 +126,24 @@ bool GuiSession::start(const Options& options)
     // Whatever the program registers stays in the session.
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     env.insert(QStringLiteral("TARNOVELLE_MIDI_API"), QStringLiteral("jack"));
-    m_app = std::make_unique<ProcessGuard>(QStringLiteral(TARN_ZPKTARN), options.arguments, env);
+    m_appEnvironment = env;
+    m_waitForWindow = options.waitForWindow;
+    return restartProgram(options.arguments);
+}
+
+bool GuiSession::restartProgram(const QStringList& arguments)
+{
+    // SIGTERM closes it as Exit does (settings written, JACK clients closed).
+    if (m_app)
+        m_app->stop();
+    m_app.reset();
+    m_window.clear();
+    m_app = std::make_unique<ProcessGuard>(QStringLiteral(TARN_ZPKTARN), arguments, m_appEnvironment);
     if (!m_app->start()) {
         m_error = m_app->errorText();
         return false;
     }
-    return !options.waitForWindow || findWindow();
+    return !m_waitForWindow || findWindow();
 }
 
 std::string GuiSession::diagnosis()

@@ -19,10 +19,12 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,10 +49,17 @@ public:
         QStringList settings;
         // No stored settings: the console's very first start.
         bool firstStart = false;
+        // Runs once the JACK server is up, before the program starts (other
+        // clients the program should find at start-up); false fails start().
+        std::function<bool()> beforeProgram;
     };
     bool start(const Options& options);
     bool start() { return start(Options{}); }
     QString error() const { return m_error; }
+    // Stops the program and starts it again on the same servers with the
+    // settings it left and these arguments.
+    bool restartProgram(const QStringList& arguments = {});
+    JackServer& server() { return *m_server; }
     // The program's output and the server's ports, for failure messages.
     std::string diagnosis();
 
@@ -123,6 +132,8 @@ private:
     int m_menuHeight = 0;
     QString m_error;
     std::unique_ptr<ProcessGuard> m_app;
+    QProcessEnvironment m_appEnvironment;
+    bool m_waitForWindow = true;
     std::unique_ptr<JackMidiRecorder> m_recorder;
     std::unique_ptr<ProcessGuard> m_xvfb;
     std::unique_ptr<ProcessGuard> m_dbus;

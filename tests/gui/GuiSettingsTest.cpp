@@ -40,12 +40,14 @@ TEST(GuiSettings, CtrlEChoosesTheJackClientCapAndEveryLaterMessageGoesThere)
     ASSERT_GE(before, 2u) << session.diagnosis();
 
     // Ctrl+E; the dialog opens on "General" with the page tabs focused:
-    // Left shows "Midi", Shift+Tab three times goes back past Cancel and OK
-    // to the output list, "c" picks "cap:input", Return is OK.
+    // Left shows "Midi", Shift+Tab five times goes back past Cancel, OK and
+    // the controller's two lists to the output list, "c" picks "cap:input",
+    // Return is OK.
     ASSERT_TRUE(session.key(QStringLiteral("ctrl+e"))) << session.diagnosis();
     const QString box = session.waitForWindowNamed(QStringLiteral("Settings"));
     ASSERT_FALSE(box.isEmpty()) << session.diagnosis();
-    ASSERT_TRUE(session.keyIn(box, {"Left", "shift+Tab", "shift+Tab", "shift+Tab", "c", "Return"}))
+    ASSERT_TRUE(session.keyIn(
+        box, {"Left", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "c", "Return"}))
         << session.diagnosis();
     ASSERT_TRUE(session.waitForWindowGone(QStringLiteral("Settings"))) << session.diagnosis();
 

@@ -28,6 +28,7 @@ namespace {
 
 const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
 const QString DumpPort = QStringLiteral("tarn-dump:input");
+const QString FeedbackPort = QStringLiteral("Tarnovelle:Tarnovelle Controller Feedback");
 
 // A JACK server with jack_midi_dump as "tarn-dump", which the test can stop
 // and start again, and the console's output.
@@ -38,7 +39,11 @@ protected:
     {
         ASSERT_TRUE(server.start()) << server.errorText().toStdString();
         startDump();
-        out = std::make_unique<TMidiOutput>(createMidiBackend(QStringLiteral("jack")));
+        // With the controller's ports beside it, as the console has them.
+        MidiBackends backends = createMidiBackends(QStringLiteral("jack"));
+        out = std::make_unique<TMidiOutput>(std::move(backends.output));
+        feedback = std::make_unique<TMidiOutput>(std::move(backends.feedbackOutput));
+        controllerInput = std::move(backends.controllerInput);
         lost = std::make_unique<QSignalSpy>(out.get(), &TMidiOutput::portLost);
         restored = std::make_unique<QSignalSpy>(out.get(), &TMidiOutput::portRestored);
     }
@@ -87,6 +92,8 @@ protected:
     }
 
     std::unique_ptr<ProcessGuard> dump;
+    std::unique_ptr<MidiInputBackend> controllerInput;
+    std::unique_ptr<TMidiOutput> feedback;
     std::unique_ptr<TMidiOutput> out;
     std::unique_ptr<QSignalSpy> lost;
     std::unique_ptr<QSignalSpy> restored;
@@ -121,6 +128,8 @@ struct RestartCase
     // The console's own port, connected from outside, or the dump's port
     // chosen by name.
     bool virtualPort;
+    // The controller's feedback port open too (on the same JACK client).
+    bool withFeedback;
     const char* lostText;
     const char* restoredText;
 };
@@ -139,6 +148,13 @@ class JackServerRestartTest : public JackHotPlugTest,
 TEST_P(JackServerRestartTest, TheOutputSurvivesAServerRestart)
 {
     const RestartCase& c = GetParam();
+    std::unique_ptr<QSignalSpy> feedbackRestored;
+    if (c.withFeedback) {
+        feedback->setDeviceID(MidiBackend::VirtualPort);
+        ASSERT_TRUE(feedback->OpenDevice()) << feedback->errorText().toStdString();
+        ASSERT_TRUE(server.waitForPort(FeedbackPort)) << server.errorText().toStdString();
+        feedbackRestored = std::make_unique<QSignalSpy>(feedback.get(), &TMidiOutput::portRestored);
+    }
     if (c.virtualPort) {
         out->setDeviceID(MidiBackend::VirtualPort);
         ASSERT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
@@ -166,17 +182,26 @@ TEST_P(JackServerRestartTest, TheOutputSurvivesAServerRestart)
     }
     expectArrives(2);
     EXPECT_EQ(lost->count(), 0) << "told once";
+    if (c.withFeedback) {
+        ASSERT_TRUE(feedbackRestored->count() > 0 || feedbackRestored->wait(20000))
+            << "the feedback port did not come back";
+        EXPECT_TRUE(server.waitForPort(FeedbackPort)) << server.errorText().toStdString();
+        EXPECT_TRUE(feedback->CloseDevice());
+    }
     EXPECT_TRUE(out->CloseDevice());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, JackServerRestartTest,
-    ::testing::Values(RestartCase{"ChosenPort", false,
+    ::testing::Values(RestartCase{"ChosenPort", false, false,
                                   "MIDI output tarn-dump:input has gone: JACK server has shut down",
                                   "MIDI output tarn-dump:input is back"},
-                      RestartCase{"OwnVirtualPort", true,
+                      RestartCase{"OwnVirtualPort", true, false,
                                   "MIDI output Tarnovelle Out has gone: JACK server has shut down",
-                                  "MIDI output Tarnovelle Out is back"}),
+                                  "MIDI output Tarnovelle Out is back"},
+                      RestartCase{"ChosenPortBesideControllerFeedback", false, true,
+                                  "MIDI output tarn-dump:input has gone: JACK server has shut down",
+                                  "MIDI output tarn-dump:input is back"}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
 
 // Cuts libjack's notification channel of this process's JACK client called

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
 namespace {
@@ -15,6 +16,28 @@ const char* const ServerVariable = "JACK_DEFAULT_SERVER";
 // test used a new name. Tests therefore take names from a small pool, each
 // held by a lock file while in use, and a new server reclaims its name's place.
 constexpr int NamePool = 4;
+
+// Whether a live process other than this one was started for the server
+// `name` (JACK_DEFAULT_SERVER in its environment): a client left running
+// after its test was killed keeps JACK's per-client synchronisation objects
+// of that server name open, and a new server of the name would share them
+// with it.
+bool nameStillInUse(const QString& name)
+{
+    const QByteArray wanted = QByteArray(ServerVariable) + '=' + name.toLocal8Bit();
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid == self || pid.front() < u'0' || pid.front() > u'9')
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& entry : environ.readAll().split('\0'))
+            if (entry == wanted)
+                return true;
+    }
+    return false;
+}
 
 QString uniqueServerName()
 {
@@ -39,7 +62,11 @@ void JackServer::takeName(int from)
     for (int i = from; i < NamePool && m_name.isEmpty(); ++i) {
         auto lock = std::make_unique<QLockFile>(
             QDir::temp().filePath(QStringLiteral("tarnovelle-jack-%1.lock").arg(i)));
-        if (lock->tryLock(0)) {
+        // Stale only when its holder is gone: by default QLockFile also takes
+        // a lock older than 30 s, and a suite that keeps its server longer
+        // would share its name with another run's server.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0) && !nameStillInUse(QStringLiteral("tarn-test-%1").arg(i))) {
             m_nameLock = std::move(lock);
             m_name = QStringLiteral("tarn-test-%1").arg(i);
             m_poolIndex = i;

@@ -5,42 +5,45 @@
 
 JackMidiBackend::JackMidiBackend() : JackMidiBackend(std::make_shared<JackStack>()) {}
 
-JackMidiBackend::JackMidiBackend(std::shared_ptr<JackStack> stack) : m_stack(std::move(stack)) {}
+JackMidiBackend::JackMidiBackend(std::shared_ptr<JackStack> stack, JackStack::Direction port)
+    : m_stack(std::move(stack)), m_port(port)
+{
+}
 
 JackMidiBackend::~JackMidiBackend()
 {
-    m_stack->setListener(JackStack::Output, nullptr);
-    m_stack->close(JackStack::Output);
+    m_stack->setListener(m_port, nullptr);
+    m_stack->close(m_port);
 }
 
 std::vector<std::string> JackMidiBackend::portNames()
 {
-    return m_stack->portNames(JackStack::Output);
+    return m_stack->portNames(m_port);
 }
 
 void JackMidiBackend::open(int index)
 {
-    m_stack->open(JackStack::Output, index);
+    m_stack->open(m_port, index);
 }
 
 void JackMidiBackend::close()
 {
-    m_stack->close(JackStack::Output);
+    m_stack->close(m_port);
 }
 
 bool JackMidiBackend::isOpen() const
 {
-    return m_stack->isOpen(JackStack::Output);
+    return m_stack->isOpen(m_port);
 }
 
 void JackMidiBackend::send(const unsigned char* bytes, std::size_t size)
 {
-    m_stack->send(bytes, size, SendGate::GuiSender);
+    m_stack->send(m_port, bytes, size, SendGate::GuiSender);
 }
 
 void JackMidiBackend::sendFromThru(const unsigned char* bytes, std::size_t size)
 {
-    m_stack->send(bytes, size, SendGate::ThruSender);
+    m_stack->send(m_port, bytes, size, SendGate::ThruSender);
 }
 
 bool JackMidiBackend::thruSend(const unsigned char* bytes, std::size_t size) noexcept
@@ -58,7 +61,7 @@ bool JackMidiBackend::thruSend(const unsigned char* bytes, std::size_t size) noe
 bool JackMidiBackend::playerSend(const unsigned char* bytes, std::size_t size) noexcept
 {
     try {
-        m_stack->send(bytes, size, SendGate::PlayerSender);
+        m_stack->send(m_port, bytes, size, SendGate::PlayerSender);
     } catch (...) {
         return false;
     }
@@ -67,15 +70,15 @@ bool JackMidiBackend::playerSend(const unsigned char* bytes, std::size_t size) n
 
 void JackMidiBackend::setPortListener(MidiPortListener listener)
 {
-    m_stack->setListener(JackStack::Output, std::move(listener));
+    m_stack->setListener(m_port, std::move(listener));
 }
 
 std::size_t JackMidiBackend::maxMessageSize() const
 {
-    return m_stack->maxMessageSize();
+    return m_stack->maxMessageSize(m_port);
 }
 
 bool JackMidiBackend::waitUntilSent(std::chrono::milliseconds timeout)
 {
-    return m_stack->waitUntilSent(timeout);
+    return m_stack->waitUntilSent(m_port, timeout);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JackStack.h"
 #include "MidiBackend.h"
 
 #include <chrono>
@@ -7,8 +8,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class JackStack;
 
 // The console's output on JACK: the port "Tarnovelle Out" of the stack's
 // client. Port names are the stable ones (see stablePortName); open(index)
@@ -30,8 +29,10 @@ public:
 
     // On a stack of its own.
     JackMidiBackend();
-    // On a stack shared with the input.
-    explicit JackMidiBackend(std::shared_ptr<JackStack> stack);
+    // On a stack shared with the input; `port` is Output or Feedback (the
+    // controller's, which takes no thru).
+    explicit JackMidiBackend(std::shared_ptr<JackStack> stack,
+                             JackStack::Direction port = JackStack::Output);
     ~JackMidiBackend() override;
     JackMidiBackend(const JackMidiBackend&) = delete;
     JackMidiBackend& operator=(const JackMidiBackend&) = delete;
@@ -49,7 +50,7 @@ public:
     // The same send from another thread than the GUI's (the thru, on the
     // input's thread); the two may run at once.
     void sendFromThru(const unsigned char* bytes, std::size_t size);
-    bool takesThru() const override { return true; }
+    bool takesThru() const override { return m_port == JackStack::Output; }
     bool thruSend(const unsigned char* bytes, std::size_t size) noexcept override;
     bool playerSend(const unsigned char* bytes, std::size_t size) noexcept override;
     // Longest message the port carries in one piece; 0 while closed.
@@ -61,4 +62,5 @@ public:
 
 private:
     std::shared_ptr<JackStack> m_stack;
+    const JackStack::Direction m_port;
 };

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "JackStack.h"
 #include "MidiInputBackend.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class JackStack;
 
 // The console's input on JACK: the port "Tarnovelle In" of the client the
 // output uses. What arrives goes straight to the sink from the process
@@ -18,7 +17,9 @@ class JackMidiInputBackend final : public MidiInputBackend
 public:
     static constexpr const char* PortName = "Tarnovelle In";
 
-    explicit JackMidiInputBackend(std::shared_ptr<JackStack> stack);
+    // `port` is Input or ControllerInput.
+    explicit JackMidiInputBackend(std::shared_ptr<JackStack> stack,
+                                  JackStack::Direction port = JackStack::Input);
     ~JackMidiInputBackend() override;
     JackMidiInputBackend(const JackMidiInputBackend&) = delete;
     JackMidiInputBackend& operator=(const JackMidiInputBackend&) = delete;
@@ -34,4 +35,5 @@ public:
 
 private:
     std::shared_ptr<JackStack> m_stack;
+    const JackStack::Direction m_port;
 };

@@ -38,8 +38,11 @@ constexpr auto CallbackPoll = 100ms;
 constexpr std::size_t JackEventOverhead = 64;
 constexpr std::uint64_t NoHold = std::numeric_limits<std::uint64_t>::max();
 
-const char* const PortNames[2] = {"Tarnovelle Out", "Tarnovelle In"};
 const char* const NotOpenText = "MIDI Output device not open";
+// The console's own ports, by JackStack::Direction.
+const char* const PortNames[JackStack::PortCount] = {
+    "Tarnovelle Out", "Tarnovelle In", "Tarnovelle Controller In",
+    "Tarnovelle Controller Feedback"};
 const char* const FullText = "JACK is not taking MIDI: the output queue is full";
 const char* const ServerGoneText = "JACK server has shut down";
 
@@ -94,7 +97,9 @@ std::chrono::system_clock::time_point firstListDeadline()
 JackStack::JackStack()
 {
     routeJackMessages();
-    m_refusal = NotOpenText;
+    // An output asked for and not answered yet refuses as a closed one.
+    for (Outgoing& out : m_outgoing)
+        out.refusal = NotOpenText;
     ::sem_init(&m_cycleSignal, 0, 0);
     ::sem_init(&m_drainSignal, 0, 0);
     ::sem_init(&m_wakeSignal, 0, 1);
@@ -125,7 +130,7 @@ std::string JackStack::clientName() const
 
 std::string JackStack::kindText(Direction direction) const
 {
-    return direction == Output ? "MIDI output" : "MIDI input";
+    return sends(direction) ? "MIDI output" : "MIDI input";
 }
 
 std::string JackStack::shownName(Direction direction) const
@@ -154,7 +159,7 @@ std::vector<std::string> JackStack::portNames(Direction direction)
     Link& link = m_links[direction];
     // Without a server the list is empty; the last real one stays for open().
     if (!m_clientName.empty())
-        link.listed = m_lists[direction];
+        link.listed = m_lists[sends(direction) ? 0 : 1];
     std::vector<std::string> names;
     if (m_clientName.empty())
         return names;
@@ -181,25 +186,26 @@ void JackStack::open(Direction direction, int index)
     link.targetRaw = raw;
     link.targetName = raw.empty() ? std::string() : stablePortName(raw);
     ++link.session;
-    if (direction == Output)
-        m_outputOpen.store(true, std::memory_order_relaxed);
+    if (sends(direction))
+        outgoing(direction).open.store(true, std::memory_order_relaxed);
     // The stack's thread answers through the listener.
     wake();
 }
 
 void JackStack::close(Direction direction)
 {
-    if (direction == Output) {
-        closeGate(NotOpenText);
+    if (sends(direction)) {
+        closeGate(direction, NotOpenText);
         // What was sent until now still leaves; what is sent after a new
         // open waits until its port is ready.
-        const std::uint64_t end = m_ring.writePosition();
-        std::uint64_t hold = m_holdFrom.load(std::memory_order_acquire);
-        while (end < hold && !m_holdFrom.compare_exchange_weak(hold, end)) {
+        Outgoing& out = outgoing(direction);
+        const std::uint64_t end = out.ring.writePosition();
+        std::uint64_t hold = out.holdFrom.load(std::memory_order_acquire);
+        while (end < hold && !out.holdFrom.compare_exchange_weak(hold, end)) {
         }
-        m_outputOpen.store(false, std::memory_order_relaxed);
+        out.open.store(false, std::memory_order_relaxed);
     } else {
-        stopInput();
+        stopInput(direction);
     }
     std::lock_guard lock(m_mutex);
     Link& link = m_links[direction];
@@ -222,78 +228,87 @@ void JackStack::setListener(Direction direction, MidiPortListener listener)
     m_links[direction].listener = std::move(listener);
 }
 
-void JackStack::setInputSink(MidiInputSink* sink, const MidiInputBackend::Options& options)
+void JackStack::setInputSink(Direction direction, MidiInputSink* sink,
+                             const MidiInputBackend::Options& options)
 {
-    m_sysex.store(options.sysex, std::memory_order_relaxed);
-    m_sink.store(sink, std::memory_order_seq_cst);
+    Incoming& in = incoming(direction);
+    in.sysex.store(options.sysex, std::memory_order_relaxed);
+    in.sink.store(sink, std::memory_order_seq_cst);
 }
 
-void JackStack::stopInput()
+void JackStack::stopInput(Direction direction)
 {
-    m_sink.store(nullptr, std::memory_order_seq_cst);
+    Incoming& in = incoming(direction);
+    in.sink.store(nullptr, std::memory_order_seq_cst);
     // A delivery under way is over in microseconds.
-    while (m_sinkBusy.load(std::memory_order_seq_cst))
+    while (in.busy.load(std::memory_order_seq_cst))
         std::this_thread::yield();
 }
 
 // --- the send path -----------------------------------------------------------
 
-void JackStack::send(const unsigned char* bytes, std::size_t size, int sender)
+void JackStack::send(Direction direction, const unsigned char* bytes, std::size_t size,
+                     int sender)
 {
+    Outgoing& out = outgoing(direction);
     // Closed, port or server gone, or too long: all make the limit too small.
-    if (!m_gate.enter(size, sender)) [[unlikely]]
-        refuseSend(size);
-    const bool written = m_ring.write(bytes, size);
-    m_gate.leave(sender);
+    if (!out.gate.enter(size, sender)) [[unlikely]]
+        refuseSend(direction, size);
+    const bool written = out.ring.write(bytes, size);
+    out.gate.leave(sender);
     if (!written) [[unlikely]]
         throw MidiBackendError(FullText);
 }
 
-void JackStack::refuseSend(std::size_t size)
+void JackStack::refuseSend(Direction direction, std::size_t size)
 {
-    if (!m_outputOpen.load(std::memory_order_relaxed))
+    Outgoing& out = outgoing(direction);
+    if (!out.open.load(std::memory_order_relaxed))
         throw MidiBackendError(NotOpenText);
     if (!m_alive.load(std::memory_order_acquire))
         throw MidiBackendError(ServerGoneText);
-    const std::size_t limit = m_gate.limit();
+    const std::size_t limit = out.gate.limit();
     if (limit != 0 && size > limit)
         throw MidiBackendError("MIDI message of " + std::to_string(size) +
                                " bytes is longer than the " + std::to_string(limit) +
                                " bytes JACK carries");
-    std::lock_guard lock(m_refusalMutex);
-    throw MidiBackendError(m_refusal);
+    std::lock_guard lock(out.refusalMutex);
+    throw MidiBackendError(out.refusal);
 }
 
-void JackStack::closeGate(const std::string& text)
+void JackStack::closeGate(Direction direction, const std::string& text)
 {
+    Outgoing& out = outgoing(direction);
     {
-        std::lock_guard lock(m_refusalMutex);
-        m_refusal = text;
+        std::lock_guard lock(out.refusalMutex);
+        out.refusal = text;
     }
-    m_gate.shut();
+    out.gate.shut();
 }
 
-void JackStack::openGate(const std::string& lostText)
+void JackStack::openGate(Direction direction, const std::string& lostText)
 {
-    std::size_t limit = m_ring.maxMessageSize();
+    Outgoing& out = outgoing(direction);
+    std::size_t limit = out.ring.maxMessageSize();
     if (m_client != nullptr) {
         const std::size_t portBuffer =
             jack_port_type_get_buffer_size(m_client, JACK_DEFAULT_MIDI_TYPE);
         limit = std::min(limit, portBuffer > JackEventOverhead ? portBuffer - JackEventOverhead : 0);
     }
-    m_maxMessage.store(limit, std::memory_order_relaxed);
+    out.maxMessage.store(limit, std::memory_order_relaxed);
     {
-        std::lock_guard lock(m_refusalMutex);
-        m_refusal = lostText;
+        std::lock_guard lock(out.refusalMutex);
+        out.refusal = lostText;
     }
-    m_gate.open(limit);
+    out.gate.open(limit);
 }
 
-bool JackStack::waitUntilSent(std::chrono::milliseconds timeout)
+bool JackStack::waitUntilSent(Direction direction, std::chrono::milliseconds timeout)
 {
-    const std::uint64_t end = m_ring.writePosition();
+    const Outgoing& out = outgoing(direction);
+    const std::uint64_t end = out.ring.writePosition();
     const auto deadline = Clock::now() + timeout;
-    while (m_ring.readPosition() < end) {
+    while (out.ring.readPosition() < end) {
         if (!m_alive.load(std::memory_order_acquire) || Clock::now() >= deadline)
             return false;
         std::this_thread::yield();
@@ -312,18 +327,22 @@ int JackStack::process(std::uint32_t frames, void* self)
     const unsigned wanted = stack->m_cycleWanted.load(std::memory_order_acquire);
     if (wanted != 0 && cycle - wanted < 0x80000000u)
         ::sem_post(&stack->m_cycleSignal);
-    if (_jack_port* port = stack->m_links[Output].live.load(std::memory_order_seq_cst))
-        stack->processOutput(port, frames);
-    if (_jack_port* port = stack->m_links[Input].live.load(std::memory_order_seq_cst))
-        stack->processInput(port, frames);
+    for (const Direction direction : {Output, Feedback}) {
+        if (_jack_port* port = stack->m_links[direction].live.load(std::memory_order_seq_cst))
+            stack->processOutput(stack->outgoing(direction), port, frames);
+    }
+    for (const Direction direction : {Input, ControllerInput}) {
+        if (_jack_port* port = stack->m_links[direction].live.load(std::memory_order_seq_cst))
+            processInput(stack->incoming(direction), port, frames);
+    }
     return 0;
 }
 
-void JackStack::processOutput(_jack_port* port, std::uint32_t frames) noexcept
+void JackStack::processOutput(Outgoing& out, _jack_port* port, std::uint32_t frames) noexcept
 {
     void* buffer = jack_port_get_buffer(port, frames);
     jack_midi_clear_buffer(buffer);
-    m_ring.read(m_holdFrom.load(std::memory_order_acquire),
+    out.ring.read(out.holdFrom.load(std::memory_order_acquire),
                 [buffer](const unsigned char* first, std::size_t firstSize,
                          const unsigned char* second, std::size_t secondSize) {
                     jack_midi_data_t* event =
@@ -335,21 +354,21 @@ void JackStack::processOutput(_jack_port* port, std::uint32_t frames) noexcept
                     std::memcpy(event + firstSize, second, secondSize);
                     return true;
                 });
-    std::uint64_t wanted = m_drainWanted.load(std::memory_order_acquire);
-    if (wanted != 0 && m_ring.readPosition() >= wanted &&
-        m_drainWanted.compare_exchange_strong(wanted, 0))
+    std::uint64_t wanted = out.drainWanted.load(std::memory_order_acquire);
+    if (wanted != 0 && out.ring.readPosition() >= wanted &&
+        out.drainWanted.compare_exchange_strong(wanted, 0))
         ::sem_post(&m_drainSignal);
 }
 
-void JackStack::processInput(_jack_port* port, std::uint32_t frames) noexcept
+void JackStack::processInput(Incoming& in, _jack_port* port, std::uint32_t frames) noexcept
 {
     void* buffer = jack_port_get_buffer(port, frames);
     const std::uint32_t count = jack_midi_get_event_count(buffer);
     if (count == 0)
         return;
-    m_sinkBusy.store(true, std::memory_order_seq_cst);
-    if (MidiInputSink* sink = m_sink.load(std::memory_order_seq_cst)) {
-        const bool sysex = m_sysex.load(std::memory_order_relaxed);
+    in.busy.store(true, std::memory_order_seq_cst);
+    if (MidiInputSink* sink = in.sink.load(std::memory_order_seq_cst)) {
+        const bool sysex = in.sysex.load(std::memory_order_relaxed);
         for (std::uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
             if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
@@ -363,14 +382,15 @@ void JackStack::processInput(_jack_port* port, std::uint32_t frames) noexcept
             sink->receive(event.buffer, event.size);
         }
     }
-    m_sinkBusy.store(false, std::memory_order_release);
+    in.busy.store(false, std::memory_order_release);
 }
 
 void JackStack::onShutdown(int, const char*, void* self)
 {
     auto* stack = static_cast<JackStack*>(self);
     stack->m_alive.store(false, std::memory_order_release);
-    stack->m_gate.drop();
+    for (Outgoing& out : stack->m_outgoing)
+        out.gate.drop();
     stack->m_shutdown.store(true, std::memory_order_release);
     // Waits for the process callback end here: it runs no more.
     ::sem_post(&stack->m_cycleSignal);
@@ -428,8 +448,8 @@ void JackStack::run()
     }
     // Both backends have closed: what they sent leaves, then the client goes.
     if (m_client != nullptr && !m_shutdown.load(std::memory_order_acquire)) {
-        withdraw(Output);
-        withdraw(Input);
+        for (std::size_t d = 0; d < PortCount; ++d)
+            withdraw(static_cast<Direction>(d));
     }
     closeClient();
 }
@@ -525,7 +545,8 @@ void JackStack::refreshLists()
     if (m_client != nullptr) {
         const std::string own = std::string(jack_get_client_name(m_client)) + ":";
         for (int d = 0; d < 2; ++d) {
-            // The output reaches other clients' inputs, the input their outputs.
+            // The outputs reach other clients' inputs (list 0), the inputs
+            // their outputs (list 1).
             const unsigned long flags = d == Output ? JackPortIsInput : JackPortIsOutput;
             for (std::string& name :
                  takeNames(jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags))) {
@@ -555,10 +576,10 @@ void JackStack::answer(Direction direction, unsigned session, std::string error)
         // Nothing stays half open: the next pass withdraws what was made.
         link.want = Want::None;
         ++link.session;
-        if (direction == Output)
-            m_outputOpen.store(false, std::memory_order_relaxed);
+        if (sends(direction))
+            outgoing(direction).open.store(false, std::memory_order_relaxed);
         else
-            stopInput();
+            stopInput(direction);
         wake();
     }
     // Under the mutex, as tellLost: a listener being replaced is not called.
@@ -608,14 +629,15 @@ void JackStack::waitForCycle()
     m_cycleWanted.store(0, std::memory_order_release);
 }
 
-void JackStack::waitForDrain(std::uint64_t position)
+void JackStack::waitForDrain(Direction direction, std::uint64_t position)
 {
-    if (position == NoHold || m_links[Output].live.load() == nullptr)
+    if (position == NoHold || m_links[direction].live.load() == nullptr)
         return;
-    m_drainWanted.store(std::max<std::uint64_t>(position, 1), std::memory_order_release);
+    Outgoing& out = outgoing(direction);
+    out.drainWanted.store(std::max<std::uint64_t>(position, 1), std::memory_order_release);
     waitOn(m_drainSignal, m_alive, Clock::now() + DrainWait,
-           [&] { return m_ring.readPosition() >= position; });
-    m_drainWanted.store(0, std::memory_order_release);
+           [&] { return out.ring.readPosition() >= position; });
+    out.drainWanted.store(0, std::memory_order_release);
 }
 
 bool JackStack::registerPort(Direction direction, std::string& error)
@@ -623,7 +645,7 @@ bool JackStack::registerPort(Direction direction, std::string& error)
     Link& link = m_links[direction];
     jack_port_t* port =
         jack_port_register(m_client, PortNames[direction], JACK_DEFAULT_MIDI_TYPE,
-                           direction == Output ? JackPortIsOutput : JackPortIsInput, 0);
+                           sends(direction) ? JackPortIsOutput : JackPortIsInput, 0);
     if (port == nullptr) {
         error = std::string("The console's JACK port ") + PortNames[direction] +
                 " could not be registered";
@@ -639,8 +661,8 @@ void JackStack::withdraw(Direction direction)
     Link& link = m_links[direction];
     if (link.port == nullptr)
         return;
-    if (direction == Output) {
-        waitForDrain(m_holdFrom.load(std::memory_order_acquire));
+    if (sends(direction)) {
+        waitForDrain(direction, outgoing(direction).holdFrom.load(std::memory_order_acquire));
         // JACK leaves a port's buffer as its client last wrote it: a whole
         // cycle with nothing to send clears it (the second one has begun
         // once the first has ended), or the last cycle's messages would
@@ -662,8 +684,8 @@ bool JackStack::connectTarget(Direction direction, const std::string& raw)
     if (!m_alive.load(std::memory_order_acquire))
         return false;
     const std::string own = jack_port_name(link.port);
-    const int result = direction == Output ? jack_connect(m_client, own.c_str(), raw.c_str())
-                                           : jack_connect(m_client, raw.c_str(), own.c_str());
+    const int result = sends(direction) ? jack_connect(m_client, own.c_str(), raw.c_str())
+                                        : jack_connect(m_client, raw.c_str(), own.c_str());
     // JACK refuses while the receiving client is not active yet.
     if (result != 0 && result != EEXIST)
         return false;
@@ -677,7 +699,7 @@ std::string JackStack::findTarget(Direction direction) const
 {
     const Link& link = m_links[direction];
     const std::string own = std::string(jack_get_client_name(m_client)) + ":";
-    const unsigned long flags = direction == Output ? JackPortIsInput : JackPortIsOutput;
+    const unsigned long flags = sends(direction) ? JackPortIsInput : JackPortIsOutput;
     // A returning client may carry new numbers in its name.
     for (const std::string& raw :
          takeNames(jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags))) {
@@ -709,29 +731,29 @@ std::chrono::milliseconds JackStack::serve(Direction direction)
         link.targetUuid = target != nullptr ? jack_port_uuid(target) : 0;
         link.watchedGone.store(false, std::memory_order_release);
         link.watched.store(target, std::memory_order_release);
-        if (direction == Output) {
-            m_holdFrom.store(NoHold, std::memory_order_release);
-            openGate(kindText(direction) + " " + link.servedName + " has gone");
+        if (sends(direction)) {
+            outgoing(direction).holdFrom.store(NoHold, std::memory_order_release);
+            openGate(direction, kindText(direction) + " " + link.servedName + " has gone");
         }
     };
     const auto refuse = [&](const std::string& text) {
-        if (direction == Output)
-            closeGate(text);
+        if (sends(direction))
+            closeGate(direction, text);
     };
 
     if (session != link.served) {
         // A new request: what served the last one is undone first.
-        if (direction == Output && link.connected && link.servedWant == Want::Port &&
+        if (sends(direction) && link.connected && link.servedWant == Want::Port &&
             m_alive.load()) {
             // What was sent leaves first, and a cycle clears the port's
             // buffer before another receiver is connected to it.
-            waitForDrain(m_holdFrom.load(std::memory_order_acquire));
+            waitForDrain(direction, outgoing(direction).holdFrom.load(std::memory_order_acquire));
             waitForCycle();
             waitForCycle();
         }
         if (link.connected && !link.connectedRaw.empty() && m_alive.load() && link.port) {
             const std::string own = jack_port_name(link.port);
-            if (direction == Output)
+            if (sends(direction))
                 jack_disconnect(m_client, own.c_str(), link.connectedRaw.c_str());
             else
                 jack_disconnect(m_client, link.connectedRaw.c_str(), own.c_str());
@@ -841,13 +863,16 @@ std::chrono::milliseconds JackStack::step()
     const auto now = Clock::now();
     if (m_client != nullptr && m_shutdown.load(std::memory_order_acquire)) {
         // The client is gone: the whole server, or only the console's client.
-        closeGate(ServerGoneText);
+        for (const Direction direction : {Output, Feedback})
+            closeGate(direction, ServerGoneText);
         closeClient();
-        // Nobody writes (the gate is shut) and nobody reads (no client).
-        m_ring.clear();
-        m_holdFrom.store(0, std::memory_order_release);
+        // Nobody writes (the gates are shut) and nobody reads (no client).
+        for (Outgoing& out : m_outgoing) {
+            out.ring.clear();
+            out.holdFrom.store(0, std::memory_order_release);
+        }
         const bool serverUp = connectClient();
-        for (int d = 0; d < 2; ++d) {
+        for (std::size_t d = 0; d < PortCount; ++d) {
             const auto direction = static_cast<Direction>(d);
             Link& link = m_links[direction];
             bool wanted = false;
@@ -885,7 +910,7 @@ std::chrono::milliseconds JackStack::step()
     refreshLists();
 
     std::chrono::milliseconds next{0};
-    for (int d = 0; d < 2; ++d) {
+    for (std::size_t d = 0; d < PortCount; ++d) {
         const std::chrono::milliseconds due = serve(static_cast<Direction>(d));
         if (due.count() > 0)
             next = next.count() > 0 ? std::min(next, due) : due;

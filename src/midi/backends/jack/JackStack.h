@@ -22,9 +22,15 @@ struct _jack_client;
 struct _jack_port;
 
 // The console on JACK: one client ("Tarnovelle") holding the output port
-// "Tarnovelle Out" and the input port "Tarnovelle In", and the stack's thread
-// that makes every call into libjack but the real-time ones. The output and
-// the input backends are views of it.
+// "Tarnovelle Out", the input port "Tarnovelle In" and the hardware
+// controller's two ("Tarnovelle Controller In", "Tarnovelle Controller
+// Feedback"), and the stack's thread that makes every call into libjack but
+// the real-time ones. The backends are views of it, one per port.
+//
+// One client, never two: libjack keeps one state per process, and the first
+// client that opens after the server went cleans up every other client of
+// the process without telling it, so a second client would take the
+// console's shutdown notice with it.
 //
 // Threads:
 // - The GUI thread (and whoever else opens, closes, lists) posts what it
@@ -46,7 +52,14 @@ struct _jack_port;
 class JackStack
 {
 public:
-    enum Direction { Output = 0, Input = 1 };
+    // The console's ports. Output and Feedback send, Input and
+    // ControllerInput receive.
+    enum Direction { Output = 0, Input = 1, ControllerInput = 2, Feedback = 3 };
+    static constexpr std::size_t PortCount = 4;
+    static constexpr bool sends(Direction direction)
+    {
+        return direction == Output || direction == Feedback;
+    }
 
     static constexpr const char* ClientName = "Tarnovelle";
     // How long the first listing of a new stack waits for the stack's
@@ -80,16 +93,20 @@ public:
 
     // Sending threads: one complete message, or MidiBackendError with why
     // not. Never waits.
-    void send(const unsigned char* bytes, std::size_t size, int sender);
-    std::size_t maxMessageSize() const { return m_maxMessage.load(std::memory_order_relaxed); }
+    void send(Direction direction, const unsigned char* bytes, std::size_t size, int sender);
+    std::size_t maxMessageSize(Direction direction) const
+    {
+        return outgoing(direction).maxMessage.load(std::memory_order_relaxed);
+    }
     // Whether what was sent before this call has left the ring, waiting up
     // to `timeout`; for measurements.
-    bool waitUntilSent(std::chrono::milliseconds timeout);
+    bool waitUntilSent(Direction direction, std::chrono::milliseconds timeout);
 
-    // The input's sink and options for its next open; set before open(Input).
-    void setInputSink(MidiInputSink* sink, const MidiInputBackend::Options& options);
+    // An input's sink and options for its next open; set before open().
+    void setInputSink(Direction direction, MidiInputSink* sink,
+                      const MidiInputBackend::Options& options);
     // After it returns the sink is called no more.
-    void stopInput();
+    void stopInput(Direction direction);
 
     // The JACK name of the console's client, empty without a server.
     std::string clientName() const;
@@ -124,14 +141,43 @@ private:
         std::atomic<bool> watchedGone{false};
     };
 
+    // An output port's send path.
+    struct Outgoing
+    {
+        SendGate gate;
+        JackMidiRing ring{RingBytes};
+        std::atomic<std::size_t> maxMessage{0};
+        std::atomic<bool> open{false};
+        // The process callback takes records that start before this; the
+        // rest waits (a port being closed or connected to another receiver).
+        std::atomic<std::uint64_t> holdFrom{0};
+        std::mutex refusalMutex;
+        std::string refusal;
+        std::atomic<std::uint64_t> drainWanted{0};
+    };
+
+    // An input port's delivery.
+    struct Incoming
+    {
+        std::atomic<MidiInputSink*> sink{nullptr};
+        std::atomic<bool> busy{false};
+        std::atomic<bool> sysex{false};
+    };
+
     // libjack's threads may be cancelled anywhere in these (its close does),
     // so they take no lock and are not noexcept (the cancellation unwinds).
     static int process(std::uint32_t frames, void* self);
     static void onShutdown(int code, const char* reason, void* self);
     static void awaitThreadEnd(int threadId);
     static void onPortRegistration(std::uint32_t port, int registered, void* self);
-    void processOutput(_jack_port* port, std::uint32_t frames) noexcept;
-    void processInput(_jack_port* port, std::uint32_t frames) noexcept;
+    void processOutput(Outgoing& out, _jack_port* port, std::uint32_t frames) noexcept;
+    static void processInput(Incoming& in, _jack_port* port, std::uint32_t frames) noexcept;
+    Outgoing& outgoing(Direction direction) { return m_outgoing[direction == Output ? 0 : 1]; }
+    const Outgoing& outgoing(Direction direction) const
+    {
+        return m_outgoing[direction == Output ? 0 : 1];
+    }
+    Incoming& incoming(Direction direction) { return m_incoming[direction == Input ? 0 : 1]; }
 
     void run();
     // One pass over everything; how long until the next one is due (0: when
@@ -146,16 +192,16 @@ private:
     bool connectTarget(Direction direction, const std::string& raw);
     std::string findTarget(Direction direction) const;
     void waitForCycle();
-    void waitForDrain(std::uint64_t position);
-    void closeGate(const std::string& text);
-    void openGate(const std::string& lostText);
+    void waitForDrain(Direction direction, std::uint64_t position);
+    void closeGate(Direction direction, const std::string& text);
+    void openGate(Direction direction, const std::string& lostText);
     void tellLost(Direction direction, const std::string& text);
     void tellRestored(Direction direction);
     void answer(Direction direction, unsigned session, std::string error);
     std::string kindText(Direction direction) const;
     // The name the stack's thread shows for the port it serves.
     std::string shownName(Direction direction) const;
-    [[noreturn]] void refuseSend(std::size_t size);
+    [[noreturn]] void refuseSend(Direction direction, std::size_t size);
     void wake();
 
     mutable std::mutex m_mutex;
@@ -164,11 +210,12 @@ private:
     bool m_stopping = false;
     // Wakes the stack's thread; posted from any thread, libjack's included.
     sem_t m_wakeSignal;
-    std::array<Link, 2> m_links;
+    std::array<Link, PortCount> m_links;
     // Listings asked for and made, under m_mutex: a listing asked for
     // brings a server that has gone back (where one runs again).
     unsigned m_listsAsked = 0;
     unsigned m_listsMade = 0;
+    // What an output can reach, and what an input can hear.
     std::array<std::vector<std::string>, 2> m_lists;
     std::string m_clientName;
 
@@ -185,28 +232,16 @@ private:
     // The kernel id of the libjack thread that ran the shutdown callback.
     std::atomic<int> m_shutdownThread{0};
 
-    // The output's send path.
-    SendGate m_gate;
-    JackMidiRing m_ring{RingBytes};
-    std::atomic<std::size_t> m_maxMessage{0};
-    std::atomic<bool> m_outputOpen{false};
-    // The process callback takes records that start before this; the rest
-    // waits (a port being closed or connected to another receiver).
-    std::atomic<std::uint64_t> m_holdFrom{0};
-    std::mutex m_refusalMutex;
-    std::string m_refusal;
-
-    // The input's delivery.
-    std::atomic<MidiInputSink*> m_sink{nullptr};
-    std::atomic<bool> m_sinkBusy{false};
-    std::atomic<bool> m_sysex{false};
+    // The send paths of Output and Feedback; the deliveries of Input and
+    // ControllerInput.
+    std::array<Outgoing, 2> m_outgoing;
+    std::array<Incoming, 2> m_incoming;
 
     // Hand-overs from the process callback to the stack's thread.
     sem_t m_cycleSignal;
     std::atomic<unsigned> m_cycleWanted{0};
     std::atomic<unsigned> m_cyclesBegun{0};
     sem_t m_drainSignal;
-    std::atomic<std::uint64_t> m_drainWanted{0};
 
     std::thread m_thread;
 };

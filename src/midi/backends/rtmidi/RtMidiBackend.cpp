@@ -8,13 +8,14 @@
 
 RtMidiBackend::RtMidiBackend(RtMidi::Api api) : RtMidiBackend(std::make_shared<RtMidiStack>(api)) {}
 
-RtMidiBackend::RtMidiBackend(std::shared_ptr<RtMidiStack> stack)
+RtMidiBackend::RtMidiBackend(std::shared_ptr<RtMidiStack> stack, const char* client,
+                             const char* port)
     : m_stack(std::move(stack))
 {
     const RtMidi::Api api = m_stack->api();
     RtMidiEndpoint::Hooks hooks;
-    hooks.create = [api]() -> std::shared_ptr<RtMidi> {
-        return RtMidiEndpoint::createRtMidi<RtMidiOut>(api, ClientName);
+    hooks.create = [api, client]() -> std::shared_ptr<RtMidi> {
+        return RtMidiEndpoint::createRtMidi<RtMidiOut>(api, client);
     };
     hooks.closeGate = [this](const std::string& text) { closeGate(text); };
     hooks.openGate = [this](RtMidi& out, const std::string& lostText) {
@@ -22,7 +23,7 @@ RtMidiBackend::RtMidiBackend(std::shared_ptr<RtMidiStack> stack)
     };
     std::lock_guard lock(m_stack->mutex());
     m_endpoint = std::make_unique<RtMidiEndpoint>(*m_stack, RtMidiEndpoint::Direction::Output,
-                                                  ClientName, PortName, std::move(hooks));
+                                                  client, port, std::move(hooks));
     // Fails here when RtMidi cannot use the sequencer.
     m_endpoint->ensureObject();
 }

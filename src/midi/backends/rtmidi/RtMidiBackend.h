@@ -38,7 +38,10 @@ public:
     // usable here (no ALSA sequencer device, RtMidi built without it).
     explicit RtMidiBackend(RtMidi::Api api);
     // On a stack shared with the input.
-    explicit RtMidiBackend(std::shared_ptr<RtMidiStack> stack);
+    // `client` and `port` name the console's own port (another output of the
+    // console, such as the controller's feedback, takes other names).
+    explicit RtMidiBackend(std::shared_ptr<RtMidiStack> stack, const char* client = ClientName,
+                           const char* port = PortName);
     ~RtMidiBackend() override;
     RtMidiBackend(const RtMidiBackend&) = delete;
     RtMidiBackend& operator=(const RtMidiBackend&) = delete;

@@ -5,13 +5,14 @@
 
 #include <thread>
 
-RtMidiInputBackend::RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack)
+RtMidiInputBackend::RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack, const char* client,
+                                       const char* port)
     : m_stack(std::move(stack))
 {
     const RtMidi::Api api = m_stack->api();
     RtMidiEndpoint::Hooks hooks;
-    hooks.create = [api, delivery = &m_delivery]() -> std::shared_ptr<RtMidi> {
-        std::shared_ptr<RtMidiIn> in = RtMidiEndpoint::createRtMidi<RtMidiIn>(api, ClientName);
+    hooks.create = [api, client, delivery = &m_delivery]() -> std::shared_ptr<RtMidi> {
+        std::shared_ptr<RtMidiIn> in = RtMidiEndpoint::createRtMidi<RtMidiIn>(api, client);
         in->setCallback(&RtMidiInputBackend::onMessage, delivery);
         in->ignoreTypes(true, true, true);
         return in;
@@ -29,7 +30,7 @@ RtMidiInputBackend::RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack)
     hooks.openGate = [](RtMidi&, const std::string&) {};
     std::lock_guard lock(m_stack->mutex());
     m_endpoint = std::make_unique<RtMidiEndpoint>(*m_stack, RtMidiEndpoint::Direction::Input,
-                                                  ClientName, PortName, std::move(hooks));
+                                                  client, port, std::move(hooks));
     m_endpoint->ensureObject();
 }
 

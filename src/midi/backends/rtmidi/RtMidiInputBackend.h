@@ -23,7 +23,10 @@ public:
     static constexpr const char* PortName = "Tarnovelle In";
 
     // Throws MidiBackendError when RtMidi cannot use the stack.
-    explicit RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack);
+    // `client` and `port` name the console's own port (the controller's
+    // input takes other names than the main one).
+    explicit RtMidiInputBackend(std::shared_ptr<RtMidiStack> stack, const char* client = ClientName,
+                                const char* port = PortName);
     ~RtMidiInputBackend() override;
     RtMidiInputBackend(const RtMidiInputBackend&) = delete;
     RtMidiInputBackend& operator=(const RtMidiInputBackend&) = delete;
