@@ -1,4 +1,5 @@
 #include "EmidioutputError.h"
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "MidiBackendFactory.h"
 #include "MidiDumpParser.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
 const QString DumpPort = QStringLiteral("tarn-dump:input");
 const QString FeedbackPort = QStringLiteral("Tarnovelle:Tarnovelle Controller Feedback");
 
@@ -54,7 +54,7 @@ protected:
     {
         out->setProductName(DumpPort);
         ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
-        ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))
+        ASSERT_TRUE(server.waitForConnection(ConsoleOutPort, DumpPort))
             << server.errorText().toStdString();
     }
 
@@ -150,8 +150,8 @@ TEST_P(JackServerRestartTest, TheOutputSurvivesAServerRestart)
     if (c.virtualPort) {
         out->setDeviceID(MidiBackend::VirtualPort);
         ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
-        ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
-        ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.waitForPort(ConsoleOutPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.connectPorts(ConsoleOutPort, DumpPort)) << server.errorText().toStdString();
     } else {
         openTowardDump();
     }
@@ -169,8 +169,8 @@ TEST_P(JackServerRestartTest, TheOutputSurvivesAServerRestart)
     EXPECT_EQ(restored->takeFirst().at(0).toString(), QString::fromLatin1(c.restoredText));
     if (c.virtualPort) {
         // Connections belong to whoever made them; the port is there again.
-        ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
-        ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.waitForPort(ConsoleOutPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.connectPorts(ConsoleOutPort, DumpPort)) << server.errorText().toStdString();
     }
     expectArrives(2);
     EXPECT_EQ(lost->count(), 0) << "told once";

@@ -1,3 +1,4 @@
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "MidiBackendFactory.h"
 #include "TMidiInput.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString InputPort = QStringLiteral("Tarnovelle:Tarnovelle In");
 
 using Bytes = std::vector<unsigned char>;
 
@@ -72,7 +72,7 @@ TEST(JackInputTest, KeepsWhatAJackClientSendsExceptClockAndSensing)
     ASSERT_EQ(in.apiName(), QStringLiteral("JACK"));
     in.setProductName(QStringLiteral("tarn-send:out"));
     ASSERT_TRUE(in.OpenDevice()) << in.errorText().toStdString();
-    ASSERT_TRUE(server.waitForConnection(QStringLiteral("tarn-send:out"), InputPort))
+    ASSERT_TRUE(server.waitForConnection(QStringLiteral("tarn-send:out"), ConsoleInPort))
         << server.errorText().toStdString();
 
     QSignalSpy notices(&in, &TMidiInput::OnMidiInput);

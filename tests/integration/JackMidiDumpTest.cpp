@@ -1,4 +1,5 @@
 #include "EmidioutputError.h"
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "MidiBackendFactory.h"
 #include "MidiDumpParser.h"
@@ -42,7 +43,7 @@ protected:
     {
         out.setProductName(DumpPort);
         ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
-        ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))
+        ASSERT_TRUE(server.waitForConnection(ConsoleOutPort, DumpPort))
             << server.errorText().toStdString();
     }
 
@@ -52,7 +53,6 @@ protected:
     }
 
     const QString DumpPort = QStringLiteral("tarn-dump:input");
-    const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
     std::unique_ptr<ProcessGuard> dump;
     // Declared last so that it stops first (see JackServer).
     JackServer server;
@@ -82,9 +82,9 @@ TEST_F(JackMidiDumpTest, TheVirtualPortCarriesWhatIsSentOnceConnected)
     out.setDeviceID(-1);
     EXPECT_EQ(out.ProductName(), QStringLiteral("Tarnovelle Out"));
     ASSERT_TRUE(out.OpenDevice()) << out.errorText().toStdString();
-    ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
-    ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
-    ASSERT_TRUE(server.isConnected(OwnPort, DumpPort));
+    ASSERT_TRUE(server.waitForPort(ConsoleOutPort)) << server.errorText().toStdString();
+    ASSERT_TRUE(server.connectPorts(ConsoleOutPort, DumpPort)) << server.errorText().toStdString();
+    ASSERT_TRUE(server.isConnected(ConsoleOutPort, DumpPort));
 
     out.SendShortMessage(0x91, 60, 100);
     out.SendShortMessage(0x81, 60, 0);

@@ -1,4 +1,5 @@
 #include "EmidioutputError.h"
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "MidiBackendFactory.h"
 #include "TMidiOutput.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
 
 std::unique_ptr<TMidiOutput> openVirtualPort()
 {
@@ -122,7 +122,7 @@ TEST(JackOutputTest, SendsFailOnceTheServerHasGoneAndANewServerIsFound)
     JackServer next;
     ASSERT_TRUE(next.start()) << next.errorText().toStdString();
     ASSERT_TRUE(out->OpenDevice()) << out->errorText().toStdString();
-    EXPECT_TRUE(next.waitForPort(OwnPort)) << next.errorText().toStdString();
+    EXPECT_TRUE(next.waitForPort(ConsoleOutPort)) << next.errorText().toStdString();
     out->SendShortMessage(0xB0, 7, 100);
     EXPECT_EQ(out->Error(), MidiErrorCode::NoError);
     EXPECT_TRUE(out->CloseDevice());
