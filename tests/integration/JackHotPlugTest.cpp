@@ -262,21 +262,43 @@ TEST_F(JackHotPlugTest, AStalledServerRefusesSendsInsteadOfHangingTheConsole)
     ASSERT_EQ(::kill(static_cast<pid_t>(server.pid()), SIGSTOP), 0);
     Resume resume(server.pid());
 
+    // Fills the queue until a send is refused. A cycle the server had begun
+    // when it stopped still runs the console's callback once and may empty
+    // the queue meanwhile: then the queue is filled again. After that no
+    // cycle comes, and every send is refused.
+    const auto fill = [&](int& sent) -> std::optional<std::string> {
+        for (int n = 0; n < 100000; ++n) {
+            try {
+                out->SendShortMessage(0xB0, 7, static_cast<std::uint8_t>(n & 0x7F));
+                ++sent;
+            } catch (const EmidioutputError& e) {
+                return std::string(e.what());
+            }
+        }
+        return std::nullopt;
+    };
+    const auto stillRefused = [&] {
+        try {
+            out->SendShortMessage(0xB0, 7, 99);
+            return false;
+        } catch (const EmidioutputError&) {
+            return true;
+        }
+    };
+    int fills = 0;
     int sent = 0;
     std::optional<std::string> refusal;
-    for (int n = 0; n < 100000 && !refusal; ++n) {
-        try {
-            out->SendShortMessage(0xB0, 7, static_cast<std::uint8_t>(n & 0x7F));
-            ++sent;
-        } catch (const EmidioutputError& e) {
-            refusal = e.what();
-        }
-    }
-    ASSERT_TRUE(refusal.has_value()) << "sends kept being taken by a stalled server";
+    do {
+        sent = 0;
+        refusal = fill(sent);
+        ASSERT_TRUE(refusal.has_value()) << "sends kept being taken by a stalled server";
+    } while (++fills < 3 && !stillRefused());
     EXPECT_EQ(*refusal, "JACK is not taking MIDI: the output queue is full");
     // The queue holds 16383 bytes: 2340 messages of three bytes and their
     // lengths, and no more while the server is stopped.
-    EXPECT_GE(sent, 2340);
+    if (fills == 1) {
+        EXPECT_GE(sent, 2340);
+    }
     expectRefused("JACK is not taking MIDI: the output queue is full");
 
     ASSERT_EQ(::kill(static_cast<pid_t>(server.pid()), SIGCONT), 0);
