@@ -69,7 +69,10 @@ tarn_install() {
 
 tarn_build() {
   local werror="${TARN_WERROR:-OFF}"
+  # A unity build compiles several sources at once: Qt's and the test
+  # framework's headers are parsed a fraction as often (TARN_UNITY=OFF for one
+  # source at a time, as an editor's build does).
   cmake -S "$TARN_ROOT" -B "$TARN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARN_WERROR="$werror" "$@"
+    -DCMAKE_UNITY_BUILD="${TARN_UNITY:-ON}" -DTARN_WERROR="$werror" "$@"
   cmake --build "$TARN_BUILD" --parallel "$(nproc)"
 }

@@ -2,6 +2,7 @@
 // enabled in its settings and a mixer file giving strip 1 its wave: a click
 // on its button puts the wave on the wire, a second click stops it.
 #include "GuiSession.h"
+#include "PanelPoints.h"
 #include "WaitUntil.h"
 #include "WireBytes.h"
 #include "MixerFileCodec.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-// Strip 1's oscillator button, in panel coordinates.
-const QPoint OscButton1(15 + 17, 42 + 6);
 
 TEST(GuiOscillator, AClickSendsTheWaveFiftyMsApartAndASecondClickStopsIt)
 {

@@ -32,14 +32,6 @@ class GuiPortHotPlug : public ::testing::TestWithParam<HotPlugCase>
 {
 };
 
-bool allOnStrip3Fader(const Messages& msgs)
-{
-    for (const GuiSession::Message& m : msgs)
-        if (m.size() != 3 || m[0] != 0xB2 || m[1] != 0x07)
-            return false;
-    return true;
-}
-
 TEST_P(GuiPortHotPlug, TheNextFaderMoveArrivesOnceThePortIsBack)
 {
     const HotPlugCase& c = GetParam();

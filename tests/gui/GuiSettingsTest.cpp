@@ -5,6 +5,7 @@
 #include "GuiSession.h"
 #include "JackMidiRecorder.h"
 #include "QtPrinters.h"
+#include "WireBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,18 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-bool allOnStrip3Fader(const std::vector<GuiSession::Message>& msgs)
-{
-    for (const GuiSession::Message& m : msgs)
-        if (m.size() != 3 || m[0] != 0xB2 || m[1] != 0x07)
-            return false;
-    return true;
-}
-
-} // namespace
 
 TEST(GuiSettings, CtrlEChoosesTheJackClientCapAndEveryLaterMessageGoesThere)
 {

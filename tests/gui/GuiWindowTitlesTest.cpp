@@ -2,6 +2,7 @@
 // is set, _NET_WM_NAME. Every window of the program carries its own caption
 // in both, with nothing added.
 #include "GuiSession.h"
+#include "PanelPoints.h"
 #include "TarnovelleVersion.h"
 #include "WaitUntil.h"
 
@@ -16,8 +17,6 @@
 
 namespace {
 
-// Strip 1's oscillator button, in panel coordinates.
-const QPoint OscButton1(15 + 17, 42 + 6);
 
 struct Titles
 {

@@ -16,6 +16,15 @@ inline GuiSession::Message cc(int channel, int controller, int value)
             static_cast<unsigned char>(value)};
 }
 
+// Whether every message is a controller 7 (the fader) on strip 3's channel.
+inline bool allOnStrip3Fader(const Messages& msgs)
+{
+    for (const GuiSession::Message& m : msgs)
+        if (m.size() != 3 || m[0] != 0xB2 || m[1] != 0x07)
+            return false;
+    return true;
+}
+
 // "b0 63 7f" lines, for failure output.
 inline std::string hex(const Messages& messages)
 {

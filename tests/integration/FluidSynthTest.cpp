@@ -1,3 +1,4 @@
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
@@ -67,7 +68,7 @@ TEST_F(FluidSynthTest, PlaysWhatIsSent)
     ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
     // FluidSynth registers its port a moment before it runs; the console
     // connects once it does.
-    ASSERT_TRUE(server.waitForConnection(QStringLiteral("Tarnovelle:Tarnovelle Out"), fluidPort))
+    ASSERT_TRUE(server.waitForConnection(ConsoleOutPort, fluidPort))
         << server.errorText().toStdString();
     const QString startPreset = channel2Preset();
 

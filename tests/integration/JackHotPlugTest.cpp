@@ -1,4 +1,5 @@
 #include "EmidioutputError.h"
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
 const QString DumpPort = QStringLiteral("tarn-dump:input");
 const QString FeedbackPort = QStringLiteral("Tarnovelle:Tarnovelle Controller Feedback");
 
@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(waitUntilListed(*out, DumpPort)) << "never listed";
         out->setProductName(DumpPort);
         ASSERT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
-        ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))
+        ASSERT_TRUE(server.waitForConnection(ConsoleOutPort, DumpPort))
             << server.errorText().toStdString();
     }
 
@@ -158,8 +158,8 @@ TEST_P(JackServerRestartTest, TheOutputSurvivesAServerRestart)
     if (c.virtualPort) {
         out->setDeviceID(MidiBackend::VirtualPort);
         ASSERT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
-        ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
-        ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.waitForPort(ConsoleOutPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.connectPorts(ConsoleOutPort, DumpPort)) << server.errorText().toStdString();
     } else {
         openTowardDump();
     }
@@ -177,8 +177,8 @@ TEST_P(JackServerRestartTest, TheOutputSurvivesAServerRestart)
     EXPECT_EQ(restored->takeFirst().at(0).toString(), QString::fromLatin1(c.restoredText));
     if (c.virtualPort) {
         // Connections belong to whoever made them; the port is there again.
-        ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
-        ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.waitForPort(ConsoleOutPort)) << server.errorText().toStdString();
+        ASSERT_TRUE(server.connectPorts(ConsoleOutPort, DumpPort)) << server.errorText().toStdString();
     }
     expectArrives(2);
     EXPECT_EQ(lost->count(), 0) << "told once";
@@ -270,21 +270,43 @@ TEST_F(JackHotPlugTest, AStalledServerRefusesSendsInsteadOfHangingTheConsole)
     ASSERT_EQ(::kill(static_cast<pid_t>(server.pid()), SIGSTOP), 0);
     Resume resume(server.pid());
 
+    // Fills the queue until a send is refused. A cycle the server had begun
+    // when it stopped still runs the console's callback once and may empty
+    // the queue meanwhile: then the queue is filled again. After that no
+    // cycle comes, and every send is refused.
+    const auto fill = [&](int& sent) -> std::optional<std::string> {
+        for (int n = 0; n < 100000; ++n) {
+            try {
+                out->SendShortMessage(0xB0, 7, static_cast<std::uint8_t>(n & 0x7F));
+                ++sent;
+            } catch (const EmidioutputError& e) {
+                return std::string(e.what());
+            }
+        }
+        return std::nullopt;
+    };
+    const auto stillRefused = [&] {
+        try {
+            out->SendShortMessage(0xB0, 7, 99);
+            return false;
+        } catch (const EmidioutputError&) {
+            return true;
+        }
+    };
+    int fills = 0;
     int sent = 0;
     std::optional<std::string> refusal;
-    for (int n = 0; n < 100000 && !refusal; ++n) {
-        try {
-            out->SendShortMessage(0xB0, 7, static_cast<std::uint8_t>(n & 0x7F));
-            ++sent;
-        } catch (const EmidioutputError& e) {
-            refusal = e.what();
-        }
-    }
-    ASSERT_TRUE(refusal.has_value()) << "sends kept being taken by a stalled server";
+    do {
+        sent = 0;
+        refusal = fill(sent);
+        ASSERT_TRUE(refusal.has_value()) << "sends kept being taken by a stalled server";
+    } while (++fills < 3 && !stillRefused());
     EXPECT_EQ(*refusal, "JACK is not taking MIDI: the output queue is full");
     // The queue holds 16383 bytes: 2340 messages of three bytes and their
     // lengths, and no more while the server is stopped.
-    EXPECT_GE(sent, 2340);
+    if (fills == 1) {
+        EXPECT_GE(sent, 2340);
+    }
     expectRefused("JACK is not taking MIDI: the output queue is full");
 
     ASSERT_EQ(::kill(static_cast<pid_t>(server.pid()), SIGCONT), 0);
@@ -381,7 +403,7 @@ TEST_F(JackHotPlugTest, NothingTheWindowAsksWaitsForAStoppedServer)
     }
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
     ASSERT_TRUE(waitUntilOpened(*out)) << out->errorText().toStdString();
-    ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort)) << server.errorText().toStdString();
+    ASSERT_TRUE(server.waitForConnection(ConsoleOutPort, DumpPort)) << server.errorText().toStdString();
     expectArrives(2);
     EXPECT_TRUE(out->CloseDevice());
 }

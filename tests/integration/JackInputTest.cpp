@@ -1,3 +1,4 @@
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString InputPort = QStringLiteral("Tarnovelle:Tarnovelle In");
 
 using Bytes = std::vector<unsigned char>;
 
@@ -74,7 +74,7 @@ TEST(JackInputTest, KeepsWhatAJackClientSendsExceptClockAndSensing)
     ASSERT_TRUE(waitUntilListed(in, QStringLiteral("tarn-send:out"))) << "never listed";
     in.setProductName(QStringLiteral("tarn-send:out"));
     ASSERT_TRUE(openAndWait(in)) << in.errorText().toStdString();
-    ASSERT_TRUE(server.waitForConnection(QStringLiteral("tarn-send:out"), InputPort))
+    ASSERT_TRUE(server.waitForConnection(QStringLiteral("tarn-send:out"), ConsoleInPort))
         << server.errorText().toStdString();
 
     QSignalSpy notices(&in, &TMidiInput::OnMidiInput);

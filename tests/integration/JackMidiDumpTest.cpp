@@ -1,4 +1,5 @@
 #include "EmidioutputError.h"
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
@@ -44,7 +45,7 @@ protected:
         ASSERT_TRUE(waitUntilListed(out, DumpPort)) << "never listed";
         out.setProductName(DumpPort);
         ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
-        ASSERT_TRUE(server.waitForConnection(OwnPort, DumpPort))
+        ASSERT_TRUE(server.waitForConnection(ConsoleOutPort, DumpPort))
             << server.errorText().toStdString();
     }
 
@@ -54,7 +55,6 @@ protected:
     }
 
     const QString DumpPort = QStringLiteral("tarn-dump:input");
-    const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
     std::unique_ptr<ProcessGuard> dump;
     // Declared last so that it stops first (see JackServer).
     JackServer server;
@@ -84,9 +84,9 @@ TEST_F(JackMidiDumpTest, TheVirtualPortCarriesWhatIsSentOnceConnected)
     out.setDeviceID(-1);
     EXPECT_EQ(out.ProductName(), QStringLiteral("Tarnovelle Out"));
     ASSERT_TRUE(openAndWait(out)) << out.errorText().toStdString();
-    ASSERT_TRUE(server.waitForPort(OwnPort)) << server.errorText().toStdString();
-    ASSERT_TRUE(server.connectPorts(OwnPort, DumpPort)) << server.errorText().toStdString();
-    ASSERT_TRUE(server.isConnected(OwnPort, DumpPort));
+    ASSERT_TRUE(server.waitForPort(ConsoleOutPort)) << server.errorText().toStdString();
+    ASSERT_TRUE(server.connectPorts(ConsoleOutPort, DumpPort)) << server.errorText().toStdString();
+    ASSERT_TRUE(server.isConnected(ConsoleOutPort, DumpPort));
 
     out.SendShortMessage(0x91, 60, 100);
     out.SendShortMessage(0x81, 60, 0);

@@ -1,4 +1,5 @@
 #include "EmidioutputError.h"
+#include "ConsolePorts.h"
 #include "JackServer.h"
 #include "OpenAnswer.h"
 #include "MidiBackendFactory.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString OwnPort = QStringLiteral("Tarnovelle:Tarnovelle Out");
 
 std::unique_ptr<TMidiOutput> openVirtualPort()
 {
@@ -133,7 +133,7 @@ TEST(JackOutputTest, SendsFailOnceTheServerHasGoneAndANewServerIsFound)
     JackServer next;
     ASSERT_TRUE(next.start()) << next.errorText().toStdString();
     ASSERT_TRUE(openAndWait(*out)) << out->errorText().toStdString();
-    EXPECT_TRUE(next.waitForPort(OwnPort)) << next.errorText().toStdString();
+    EXPECT_TRUE(next.waitForPort(ConsoleOutPort)) << next.errorText().toStdString();
     out->SendShortMessage(0xB0, 7, 100);
     EXPECT_EQ(out->Error(), MidiErrorCode::NoError);
     EXPECT_TRUE(out->CloseDevice());

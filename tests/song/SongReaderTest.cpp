@@ -1,3 +1,4 @@
+#include "SmfBuilder.h"
 #include "SongReader.h"
 
 #include <gtest/gtest.h>
@@ -7,49 +8,10 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes be(std::uint32_t v, int n)
-{
-    Bytes b;
-    for (int i = n - 1; i >= 0; --i)
-        b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    return b;
-}
-
-Bytes chunk(const char* id, const Bytes& body)
-{
-    Bytes c(id, id + 4);
-    const Bytes len = be(std::uint32_t(body.size()), 4);
-    c.insert(c.end(), len.begin(), len.end());
-    c.insert(c.end(), body.begin(), body.end());
-    return c;
-}
-
-// A file of the given format and division with these track bodies (each
-// already ending as the test wants).
-Bytes smf(int format, std::uint16_t division, const std::vector<Bytes>& tracks)
-{
-    Bytes header = be(std::uint32_t(format), 2);
-    const Bytes n = be(std::uint32_t(tracks.size()), 2);
-    const Bytes d = be(division, 2);
-    header.insert(header.end(), n.begin(), n.end());
-    header.insert(header.end(), d.begin(), d.end());
-    Bytes file = chunk("MThd", header);
-    for (const Bytes& t : tracks) {
-        const Bytes c = chunk("MTrk", t);
-        file.insert(file.end(), c.begin(), c.end());
-    }
-    return file;
-}
-
-const Bytes EndOfTrack{0x00, 0xFF, 0x2F, 0x00};
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using smf::Bytes;
+using smf::chunk;
+using smf::EndOfTrack;
+using smf::operator+;
 
 std::optional<Song> read(const Bytes& file, std::string& error)
 {
@@ -81,37 +43,37 @@ TEST(SongReader, WhatAFileHoldsAndWhen)
     };
     const Case cases[] = {
         {"one note at 120 bpm, 480 ticks a quarter",
-         smf(0, 480, {Bytes{0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0} + EndOfTrack}),
+         smf::file(0, 480, {Bytes{0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0} + EndOfTrack}),
          {{0, {0x90, 60, 100}}, {500000, {0x80, 60, 0}}}, 500000},
         {"running status expanded",
-         smf(0, 96, {Bytes{0x00, 0xB0, 7, 100, 0x00, 10, 64, 0x60, 0xC0, 5} + EndOfTrack}),
+         smf::file(0, 96, {Bytes{0x00, 0xB0, 7, 100, 0x00, 10, 64, 0x60, 0xC0, 5} + EndOfTrack}),
          {{0, {0xB0, 7, 100}}, {0, {0xB0, 10, 64}}, {500000, {0xC0, 5}}}, 500000},
         {"a tempo change halfway",
-         smf(0, 100, {Bytes{0x64, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x00, 0x90, 1, 1, 0x64, 0x90, 2, 2} +
+         smf::file(0, 100, {Bytes{0x64, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x00, 0x90, 1, 1, 0x64, 0x90, 2, 2} +
                       EndOfTrack}),
          // 100 ticks at 500 ms, then 250 ms a quarter.
          {{500000, {0x90, 1, 1}}, {750000, {0x90, 2, 2}}}, 750000},
         {"format 1: the tempo track applies to the others and tracks merge in time",
-         smf(1, 100, {Bytes{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40} + EndOfTrack,
+         smf::file(1, 100, {Bytes{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40} + EndOfTrack,
                       Bytes{0x64, 0x91, 5, 5} + EndOfTrack, Bytes{0x32, 0x92, 6, 6} + EndOfTrack}),
          {{500000, {0x92, 6, 6}}, {1000000, {0x91, 5, 5}}}, 1000000},
         {"a system-exclusive message whole, and one in two packets",
-         smf(0, 96, {Bytes{0x00, 0xF0, 0x03, 0x41, 0x10, 0xF7, 0x00, 0xF0, 0x02, 0x7E, 0x7F, 0x10, 0xF7, 0x02,
+         smf::file(0, 96, {Bytes{0x00, 0xF0, 0x03, 0x41, 0x10, 0xF7, 0x00, 0xF0, 0x02, 0x7E, 0x7F, 0x10, 0xF7, 0x02,
                            0x09, 0xF7} + EndOfTrack}),
          {{0, {0xF0, 0x41, 0x10, 0xF7}}, {83333, {0xF0, 0x7E, 0x7F, 0x09, 0xF7}}}, 83333},
         {"a system-exclusive message with a stray status byte is left out",
-         smf(0, 96, {Bytes{0x00, 0xF0, 0x03, 0x41, 0x90, 0xF7, 0x00, 0x90, 1, 1} + EndOfTrack}),
+         smf::file(0, 96, {Bytes{0x00, 0xF0, 0x03, 0x41, 0x90, 0xF7, 0x00, 0x90, 1, 1} + EndOfTrack}),
          {{0, {0x90, 1, 1}}}, 0},
         {"the end of track sets the length",
-         smf(0, 96, {Bytes{0x00, 0x90, 1, 1, 0x81, 0x40, 0xFF, 0x2F, 0x00}}), {{0, {0x90, 1, 1}}}, 1000000},
-        {"a track without its end stops with its chunk", smf(0, 96, {Bytes{0x00, 0x90, 1, 1}}),
+         smf::file(0, 96, {Bytes{0x00, 0x90, 1, 1, 0x81, 0x40, 0xFF, 0x2F, 0x00}}), {{0, {0x90, 1, 1}}}, 1000000},
+        {"a track without its end stops with its chunk", smf::file(0, 96, {Bytes{0x00, 0x90, 1, 1}}),
          {{0, {0x90, 1, 1}}}, 0},
         {"25 fps, 40 ticks a frame: a tick is a millisecond",
-         smf(0, 0xE728, {Bytes{0x00, 0x90, 1, 1, 0x87, 0x68, 0x80, 1, 0} + EndOfTrack}),
+         smf::file(0, 0xE728, {Bytes{0x00, 0x90, 1, 1, 0x87, 0x68, 0x80, 1, 0} + EndOfTrack}),
          {{0, {0x90, 1, 1}}, {1000000, {0x80, 1, 0}}}, 1000000},
         {"an unknown chunk is skipped",
          [] {
-             Bytes f = smf(0, 96, {});
+             Bytes f = smf::file(0, 96, {});
              f[11] = 1; // one track
              return f + chunk("XFIH", {1, 2, 3}) + chunk("MTrk", Bytes{0x00, 0xC1, 9} + EndOfTrack);
          }(),
@@ -128,7 +90,7 @@ TEST(SongReader, WhatAFileHoldsAndWhen)
 
 TEST(SongReader, AFileThatCannotBePlayedSaysWhy)
 {
-    const Bytes good = smf(0, 96, {Bytes{0x00, 0x90, 60, 100} + EndOfTrack});
+    const Bytes good = smf::file(0, 96, {Bytes{0x00, 0x90, 60, 100} + EndOfTrack});
     struct Case
     {
         const char* what;
@@ -138,20 +100,20 @@ TEST(SongReader, AFileThatCannotBePlayedSaysWhy)
     const Case cases[] = {
         {"not MIDI", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "This is not a MIDI file"},
         {"empty", {}, "This is not a MIDI file"},
-        {"format 2", smf(2, 96, {EndOfTrack}), "MIDI files of format 2 cannot be played"},
-        {"division 0", smf(0, 0, {EndOfTrack}), "The MIDI file is damaged"},
-        {"format 0 with two tracks", smf(0, 96, {EndOfTrack, EndOfTrack}), "The MIDI file is damaged"},
-        {"data before any status", smf(0, 96, {Bytes{0x00, 60, 100} + EndOfTrack}), "The MIDI file is damaged"},
-        {"a status byte inside a message", smf(0, 96, {Bytes{0x00, 0x90, 60, 0x90} + EndOfTrack}),
+        {"format 2", smf::file(2, 96, {EndOfTrack}), "MIDI files of format 2 cannot be played"},
+        {"division 0", smf::file(0, 0, {EndOfTrack}), "The MIDI file is damaged"},
+        {"format 0 with two tracks", smf::file(0, 96, {EndOfTrack, EndOfTrack}), "The MIDI file is damaged"},
+        {"data before any status", smf::file(0, 96, {Bytes{0x00, 60, 100} + EndOfTrack}), "The MIDI file is damaged"},
+        {"a status byte inside a message", smf::file(0, 96, {Bytes{0x00, 0x90, 60, 0x90} + EndOfTrack}),
          "The MIDI file is damaged"},
-        {"a delta time of five bytes", smf(0, 96, {Bytes{0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 1, 1}}),
+        {"a delta time of five bytes", smf::file(0, 96, {Bytes{0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 1, 1}}),
          "The MIDI file is damaged"},
-        {"a real-time byte in a track", smf(0, 96, {Bytes{0x00, 0xF8} + EndOfTrack}), "The MIDI file is damaged"},
-        {"a message cut by its chunk's end", smf(0, 96, {Bytes{0x00, 0x90, 60}}), "The MIDI file is cut short"},
-        {"a meta event longer than its chunk", smf(0, 96, {Bytes{0x00, 0xFF, 0x01, 0x10, 'a'}}),
+        {"a real-time byte in a track", smf::file(0, 96, {Bytes{0x00, 0xF8} + EndOfTrack}), "The MIDI file is damaged"},
+        {"a message cut by its chunk's end", smf::file(0, 96, {Bytes{0x00, 0x90, 60}}), "The MIDI file is cut short"},
+        {"a meta event longer than its chunk", smf::file(0, 96, {Bytes{0x00, 0xFF, 0x01, 0x10, 'a'}}),
          "The MIDI file is cut short"},
         {"a track missing", [] {
-             Bytes f = smf(1, 96, {EndOfTrack});
+             Bytes f = smf::file(1, 96, {EndOfTrack});
              f[11] = 2;
              return f;
          }(), "The MIDI file is cut short"},

@@ -1,4 +1,5 @@
 #include "BindingTable.h"
+#include "MessageKinds.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,10 +13,6 @@ ControlBinding binding(const char* control, ControlMessage::Kind kind, int chann
 {
     return {QString::fromLatin1(control), {kind, std::uint8_t(channel), std::uint8_t(number)}, mode};
 }
-
-constexpr auto CC = ControlMessage::Kind::ControlChange;
-constexpr auto Note = ControlMessage::Kind::Note;
-constexpr auto Bend = ControlMessage::Kind::PitchBend;
 
 TEST(BindingTableTest, OneMessageOneControl)
 {

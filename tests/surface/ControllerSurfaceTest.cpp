@@ -1,6 +1,7 @@
 #include "ControllerSurface.h"
 
 #include "FeedbackSink.h"
+#include "MessageKinds.h"
 #include "MidiSink.h"
 #include "Mixer.h"
 
@@ -44,9 +45,6 @@ std::uint32_t cc(int channel, int number, int value)
 {
     return std::uint32_t(0xB0 | channel) | std::uint32_t(number << 8) | std::uint32_t(value << 16);
 }
-
-constexpr auto CC = ControlMessage::Kind::ControlChange;
-constexpr auto Note = ControlMessage::Kind::Note;
 
 class ControllerSurfaceTest : public ::testing::Test
 {
