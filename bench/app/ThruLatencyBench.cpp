@@ -31,6 +31,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -251,8 +252,8 @@ struct Rig
     Source source;
     QTemporaryDir dir;
     std::unique_ptr<TForm1> console;
-    Figures free;
-    Figures held;
+    Figures guiFree;
+    Figures guiHeld;
 
     bool fail(const char* why)
     {
@@ -292,15 +293,21 @@ struct Rig
         if (!copier.open() || !source.open())
             return fail("no source or copier");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!jack_port_by_name(source.client(), ConsoleIn) ||
-               !jack_port_connected_to(jack_port_by_name(source.client(), ConsoleOut), "thru-rec:console")) {
+        const auto ready = [this] {
+            const jack_port_t* out = jack_port_by_name(source.client(), ConsoleOut);
+            return jack_port_by_name(source.client(), ConsoleIn) != nullptr && out != nullptr &&
+                   jack_port_connected_to(out, "thru-rec:console") != 0;
+        };
+        while (!ready()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return fail("the console's ports did not appear or connect to the recorder");
             QCoreApplication::processEvents();
             QThread::msleep(10);
         }
-        return source.connect(ConsoleIn) && source.connect("thru-copy:in") &&
-               jack_connect(source.client(), "thru-copy:out", "thru-rec:copy") == 0;
+        if (!source.connect(ConsoleIn) || !source.connect("thru-copy:in") ||
+            jack_connect(source.client(), "thru-copy:out", "thru-rec:copy") != 0)
+            return fail("cannot connect the source and the copier");
+        return true;
     }
 
     void run(Figures& into, bool holdGui)
@@ -345,6 +352,7 @@ struct Rig
 
 void report(benchmark::State& state, const Figures& f)
 {
+    state.counters["console_min_us"] = percentile(f.consoleUs, 0);
     state.counters["console_median_us"] = percentile(f.consoleUs, 0.5);
     state.counters["console_p99_us"] = percentile(f.consoleUs, 0.99);
     state.counters["copy_median_us"] = percentile(f.copyUs, 0.5);
@@ -357,23 +365,25 @@ void report(benchmark::State& state, const Figures& f)
 void ThruGuiFree(benchmark::State& state, Rig* rig)
 {
     for (auto _ : state)
-        rig->run(rig->free, false);
-    report(state, rig->free);
+        rig->run(rig->guiFree, false);
+    report(state, rig->guiFree);
 }
 
 void ThruGuiHeld(benchmark::State& state, Rig* rig)
 {
     for (auto _ : state)
-        rig->run(rig->held, true);
-    report(state, rig->held);
+        rig->run(rig->guiHeld, true);
+    report(state, rig->guiHeld);
 }
 
 void summary(const char* what, const Figures& f)
 {
     const double difference = percentile(f.consoleUs, 0.99) - percentile(f.copyUs, 0.99);
-    std::printf("%s: console median %.0f us, p99 %.0f us; plain copy median %.0f us, p99 %.0f us; "
+    std::printf("%s: console min %.0f us, median %.0f us, p99 %.0f us; plain copy min %.0f us, median %.0f us, "
+                "p99 %.0f us; "
                 "p99 difference %.0f us (goal <= %.0f: %s); %d lost; GUI held %d x %d ms\n",
-                what, percentile(f.consoleUs, 0.5), percentile(f.consoleUs, 0.99), percentile(f.copyUs, 0.5),
+                what, percentile(f.consoleUs, 0), percentile(f.consoleUs, 0.5), percentile(f.consoleUs, 0.99),
+                percentile(f.copyUs, 0), percentile(f.copyUs, 0.5),
                 percentile(f.copyUs, 0.99), difference, GoalUs, difference <= GoalUs ? "met" : "missed", f.lost,
                 f.holds, HoldMs);
 }
@@ -412,11 +422,11 @@ int main(int argc, char** argv)
 
     std::printf("Thru to JACK client (%d messages a run, %d frames at %d Hz, %s)\n", Messages, PeriodFrames,
                 SampleRate, options.realtime ? "real-time" : "not real-time");
-    summary("GUI thread free", rig.free);
-    summary("GUI thread held", rig.held);
-    if (!rig.held.consoleUs.empty() && !rig.free.consoleUs.empty())
+    summary("GUI thread free", rig.guiFree);
+    summary("GUI thread held", rig.guiHeld);
+    if (!rig.guiHeld.consoleUs.empty() && !rig.guiFree.consoleUs.empty())
         std::printf("Console p99 held less free: %.0f us\n",
-                    percentile(rig.held.consoleUs, 0.99) - percentile(rig.free.consoleUs, 0.99));
+                    percentile(rig.guiHeld.consoleUs, 0.99) - percentile(rig.guiFree.consoleUs, 0.99));
     rig.console->close();
     return 0;
 }
