@@ -327,13 +327,16 @@ int JackStack::process(std::uint32_t frames, void* self)
     const unsigned wanted = stack->m_cycleWanted.load(std::memory_order_acquire);
     if (wanted != 0 && cycle - wanted < 0x80000000u)
         ::sem_post(&stack->m_cycleSignal);
-    for (const Direction direction : {Output, Feedback}) {
-        if (_jack_port* port = stack->m_links[direction].live.load(std::memory_order_seq_cst))
-            stack->processOutput(stack->outgoing(direction), port, frames);
-    }
+    // Inputs first: what the thru passes leaves in this same cycle, as it
+    // would through a client that copies its input to its output, not a
+    // period later.
     for (const Direction direction : {Input, ControllerInput}) {
         if (_jack_port* port = stack->m_links[direction].live.load(std::memory_order_seq_cst))
             processInput(stack->incoming(direction), port, frames);
+    }
+    for (const Direction direction : {Output, Feedback}) {
+        if (_jack_port* port = stack->m_links[direction].live.load(std::memory_order_seq_cst))
+            stack->processOutput(stack->outgoing(direction), port, frames);
     }
     return 0;
 }
