@@ -1,6 +1,7 @@
 #include "LearnMidiActions.h"
 
 #include "ControllerSurface.h"
+#include "MixerControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +48,10 @@ void LearnMidiActions::attach(QWidget* panel, const QStringList& prefixes)
     }
     for (QWidget* w : panel->findChildren<QWidget*>()) {
         const QString name = w->accessibleName();
-        const bool wanted = std::any_of(prefixes.begin(), prefixes.end(),
+        // Only the controls a binding can drive: not a display named after
+        // its control ("Reverb level value").
+        const bool wanted = MixerControls::exists(name) &&
+                            std::any_of(prefixes.begin(), prefixes.end(),
                                         [&](const QString& p) { return name.startsWith(p); });
         if (!wanted || w->contextMenuPolicy() == Qt::CustomContextMenu)
             continue;
