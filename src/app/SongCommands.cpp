@@ -19,6 +19,7 @@ constexpr int PositionInterval = 250;
 SongCommands::SongCommands(TMidiOutput& output, Mixer& mixer, const MidiThru& thru, QAction& item,
                            QWidget& window, ErrorReport reportError)
     : QObject(&window),
+      m_output(output),
       m_mixer(mixer),
       m_item(item),
       m_window(window),
@@ -72,12 +73,28 @@ bool SongCommands::playFile(const QString& path)
     TSongBox& box = showBox();
     box.showSong(m_player->songName(), m_player->lengthUs() / 1000);
     box.showLoop(m_player->loop());
+    if (m_output.isOpening()) {
+        // A song given at start-up plays once the port has opened; a port
+        // that fails says so itself, and Play is there for the next one.
+        auto* once = new QObject(this);
+        connect(&m_output, &TMidiOutput::opened, once, [this, once] {
+            once->deleteLater();
+            playLoaded();
+        });
+        connect(&m_output, &TMidiOutput::openFailed, once, &QObject::deleteLater);
+        return true;
+    }
+    playLoaded();
+    return true;
+}
+
+void SongCommands::playLoaded()
+{
     if (m_player->available())
         m_player->play();
     else
         m_mixer.status().show(
             QStringLiteral("%1 cannot be played on this output").arg(m_player->songName()));
-    return true;
 }
 
 void SongCommands::outputChanged()

@@ -47,9 +47,11 @@ public:
 
 private:
     TSongBox& showBox();
+    void playLoaded();
     void playerStateChanged();
     void showPosition();
 
+    TMidiOutput& m_output;
     Mixer& m_mixer;
     QAction& m_item;
     QWidget& m_window;

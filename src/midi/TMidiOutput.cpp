@@ -129,12 +129,14 @@ void TMidiOutput::onPortEvent(const MidiPortEvent& event)
         if (!std::exchange(m_opening, false))
             return;
         setOpen(true);
+        sendHeld();
         emit opened();
         break;
     case MidiPortEvent::Kind::OpenFailed:
         if (!std::exchange(m_opening, false))
             return;
-        // The backend has closed it already.
+        // The backend has closed it already; what waited for it goes.
+        m_held.clear();
         m_error = MidiErrorCode::StackError;
         m_errorText = text;
         emit openFailed(text);
@@ -152,6 +154,33 @@ bool TMidiOutput::isOpen() const
     // While opening, the check bits still say closed: sends are refused as
     // on a closed port until the stack has answered.
     return (m_messageBits & ClosedBit) == 0 || m_opening;
+}
+
+bool TMidiOutput::hold(const std::uint8_t* data, std::size_t length, bool sysex)
+{
+    if (m_held.size() >= HeldLimit)
+        return false;
+    m_held.push_back({std::vector<std::uint8_t>(data, data + length), sysex});
+    return true;
+}
+
+void TMidiOutput::sendHeld()
+{
+    std::vector<Held> held;
+    held.swap(m_held);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        try {
+            m_backend->send(held[i].bytes.data(), held[i].bytes.size());
+        } catch (const std::exception& e) {
+            // The rest would be refused as well: the failure is the port's
+            // state now, as after a refused send.
+            m_error = MidiErrorCode::StackError;
+            m_errorText = QString::fromUtf8(e.what());
+            return;
+        }
+        if (held[i].sysex)
+            emit Onmidioutput(this);
+    }
 }
 
 void TMidiOutput::setOpen(bool open)
@@ -265,6 +294,7 @@ bool TMidiOutput::CloseDevice()
     }
     setOpen(false);
     m_opening = false;
+    m_held.clear();
     m_error = MidiErrorCode::NoError;
     m_errorText.clear();
     return true;
@@ -285,6 +315,9 @@ void TMidiOutput::refuseShortMessage(std::uint8_t status, std::uint8_t data1, st
         fail(MidiErrorCode::InvalidMessage, hexByteText("Invalid MIDI data byte 0x%02X", data1));
     if (length > 2 && (data2 & 0x80))
         fail(MidiErrorCode::InvalidMessage, hexByteText("Invalid MIDI data byte 0x%02X", data2));
+    const std::uint8_t bytes[3] = {status, data1, data2};
+    if (m_opening && hold(bytes, std::size_t(length), false))
+        return;
     fail(MidiErrorCode::NotOpen, NotOpenText);
 }
 
@@ -300,8 +333,11 @@ void TMidiOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std:
     const std::uint32_t rule = ShortMessageRule[status];
     const std::uint32_t packed =
         status | std::uint32_t(data1) << 8 | std::uint32_t(data2) << 16 | m_messageBits;
-    if (packed & rule) [[unlikely]]
+    if (packed & rule) [[unlikely]] {
+        // Throws, or holds the message while the port opens.
         refuseShortMessage(status, data1, data2);
+        return;
+    }
 
     // Status and data bytes in order, stored at once; the fourth byte holds
     // the check bits and is never sent.
@@ -325,7 +361,12 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* data, std::uint16_t length
 {
     if (const std::string problem = sysexProblem(data, length); !problem.empty())
         fail(MidiErrorCode::InvalidMessage, problem);
-    if (!isOpen() || m_opening)
+    if (m_opening) {
+        if (!hold(data, length, true))
+            fail(MidiErrorCode::NotOpen, NotOpenText);
+        return;
+    }
+    if (!isOpen())
         fail(MidiErrorCode::NotOpen, NotOpenText);
 
     // The copy lives until the completion has run, or until this object goes
@@ -354,7 +395,7 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* data, std::uint16_t length
 
 void TMidiOutput::SendEvent(const Event& event)
 {
-    if (!isOpen() || m_opening)
+    if (!isOpen())
         fail(MidiErrorCode::NotOpen, NotOpenText);
     if (event.sysex != nullptr)
         SendLongMessage(event.sysex, event.sysexLength);

@@ -42,8 +42,11 @@ public:
     QString errorText() const { return m_errorText; }
     // Open, or opening.
     bool isOpen() const;
-    // Opened, the stack's answer not in yet.
+    // Opened, the stack's answer not in yet. What is sent meanwhile is held
+    // (up to HeldLimit messages) and leaves, in order, when the port opens;
+    // it is dropped with a failed open or a close.
     bool isOpening() const { return m_opening; }
+    static constexpr std::size_t HeldLimit = 8192;
     QString apiName() const;
 
     // Opens DeviceID; never throws, reports failure by returning false (or,
@@ -93,13 +96,16 @@ signals:
 private:
     [[noreturn]] void fail(std::uint16_t code, const std::string& text);
     // The failure of a short message that cannot go: malformed, or the port
-    // is closed.
-    [[noreturn]] void refuseShortMessage(std::uint8_t status, std::uint8_t data1,
-                                         std::uint8_t data2);
+    // is closed. Returns only when the message was held for an opening port.
+    void refuseShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     [[noreturn]] void sendFailed(const std::exception& error);
     void selectPort(int id, const std::vector<std::string>& names);
     void setOpen(bool open);
     void onPortEvent(const MidiPortEvent& event);
+    // While opening: keeps a message for when the port opens; false when
+    // the hold is full.
+    bool hold(const std::uint8_t* data, std::size_t length, bool sysex);
+    void sendHeld();
     std::vector<std::string> currentPorts();
 
     std::unique_ptr<MidiBackend> m_backend;
@@ -113,6 +119,12 @@ private:
     std::uint32_t m_messageBits;
     std::atomic<int> m_pendingLong{0};
     bool m_opening = false;
+    struct Held
+    {
+        std::vector<std::uint8_t> bytes;
+        bool sysex = false;
+    };
+    std::vector<Held> m_held;
     // Counts opens: port events of an earlier one are dropped.
     std::atomic<unsigned> m_session{0};
 };

@@ -344,7 +344,8 @@ TEST_F(SettingsConsoleTest, OnAStackThatAnswersLaterThePortIsOpeningUntilItHasAn
             m_form->OpenDevs();
         }
         ASSERT_TRUE(m_form->MidiOutput1->isOpening());
-        // Refused while opening, said on the status line.
+        // Held while opening: it leaves if this port opens, and goes with it
+        // if it fails.
         clearSent();
         m_form->mixer().moveFader(0, 91);
         EXPECT_TRUE(sent().empty());
@@ -359,6 +360,9 @@ TEST_F(SettingsConsoleTest, OnAStackThatAnswersLaterThePortIsOpeningUntilItHasAn
         EXPECT_TRUE(m_form->MidiOutput1->isOpen());
         EXPECT_FALSE(m_form->MidiOutput1->isOpening());
         m_form->mixer().moveFader(0, 92);
-        EXPECT_EQ(sent(), (ByteList{{0xB0, 7, 92}}));
+        if (c.status)
+            EXPECT_EQ(sent(), (ByteList{{0xB0, 7, 92}}));
+        else
+            EXPECT_EQ(sent(), (ByteList{{0xB0, 7, 91}, {0xB0, 7, 92}}));
     }
 }

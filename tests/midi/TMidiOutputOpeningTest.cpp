@@ -1,6 +1,6 @@
 // An output on a stack that answers opens later (as JACK does): the port is
-// opening until the answer, sends are refused as on a closed port meanwhile,
-// and the answer opens it or closes it again with the stack's text.
+// opening until the answer, what is sent meanwhile is held and leaves when it
+// opens, and the answer opens it or closes it again with the stack's text.
 #include "MemoryOutputTest.h"
 #include "OpenAnswer.h"
 
@@ -21,23 +21,57 @@ protected:
     }
 };
 
-TEST_F(OpeningTest, UntilTheStackAnswersThePortIsOpeningAndRefusesSends)
+TEST_F(OpeningTest, UntilTheStackAnswersThePortIsOpeningAndHoldsWhatIsSent)
 {
     EXPECT_TRUE(out->isOpen());
     EXPECT_TRUE(out->isOpening());
     const std::uint8_t sysex[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
-    expectRaises([&] { out->SendShortMessage(0xB0, 7, 100); }, "MIDI Output device not open",
-                 MidiErrorCode::NotOpen);
-    expectRaises([&] { out->SendLongMessage(sysex, sizeof sysex); },
-                 "MIDI Output device not open", MidiErrorCode::NotOpen);
-    expectRaises([&] { out->SendEvent({0x90, 60, 100}); }, "MIDI Output device not open",
-                 MidiErrorCode::NotOpen);
+    out->SendShortMessage(0xB0, 7, 100);
+    out->SendLongMessage(sysex, sizeof sysex);
+    out->SendEvent({0x90, 60, 100});
+    // Malformed stays malformed while opening.
+    expectRaises([&] { out->SendShortMessage(0xB0, 0x80, 1); }, "Invalid MIDI data byte 0x80",
+                 MidiErrorCode::InvalidMessage);
     expectRaises([&] { out->setDeviceID(0); }, "Change to DeviceID while device was open",
                  MidiErrorCode::DeviceOpen);
     EXPECT_EQ(backend->sendCalls(), 0);
     // Asked again while opening: it is on its way already.
     EXPECT_TRUE(out->OpenDevice());
     EXPECT_EQ(backend->openCalls(), 1);
+
+    // Opened: what was held leaves first, in order, then what comes after.
+    backend->answerOpen({});
+    ASSERT_TRUE(waitUntilOpened(*out));
+    out->SendShortMessage(0xB0, 10, 64);
+    const std::vector<Bytes> want{
+        {0xB0, 7, 100}, Bytes(sysex, sysex + sizeof sysex), {0x90, 60, 100}, {0xB0, 10, 64}};
+    EXPECT_EQ(backend->messages(), want);
+}
+
+TEST_F(OpeningTest, WhatWasHeldGoesWithAFailedOpenOrAClose)
+{
+    out->SendShortMessage(0xB0, 7, 100);
+    backend->answerOpen("JACK server not running");
+    EXPECT_FALSE(waitUntilOpened(*out));
+    out->setDeviceID(1);
+    ASSERT_TRUE(out->OpenDevice());
+    out->SendShortMessage(0xB0, 7, 101);
+    ASSERT_TRUE(out->CloseDevice());
+    ASSERT_TRUE(out->OpenDevice());
+    backend->answerOpen({});
+    ASSERT_TRUE(waitUntilOpened(*out));
+    EXPECT_EQ(backend->messageCount(), 0u);
+}
+
+TEST_F(OpeningTest, AFullHoldRefusesAsAClosedPort)
+{
+    for (std::size_t i = 0; i < TMidiOutput::HeldLimit; ++i)
+        out->SendShortMessage(0xB0, 7, static_cast<std::uint8_t>(i & 0x7F));
+    expectRaises([&] { out->SendShortMessage(0xB0, 7, 1); }, "MIDI Output device not open",
+                 MidiErrorCode::NotOpen);
+    backend->answerOpen({});
+    ASSERT_TRUE(waitUntilOpened(*out));
+    EXPECT_EQ(backend->messageCount(), TMidiOutput::HeldLimit);
 }
 
 struct AnswerCase
