@@ -27,6 +27,7 @@ TBindingsBox::TBindingsBox(const QList<Row>& rows, Callbacks callbacks, QWidget*
     List->setAccessibleName(QStringLiteral("Controller bindings"));
     List->setRootIsDecorated(false);
     List->setAllColumnsShowFocus(true);
+    List->installEventFilter(this);
     List->setHeaderLabels({QStringLiteral("Control"), QStringLiteral("Message"), QStringLiteral("Takeover")});
     List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
@@ -106,11 +107,15 @@ void TBindingsBox::deleteSelected()
         m_callbacks.forget(control);
 }
 
-void TBindingsBox::keyPressEvent(QKeyEvent* event)
+bool TBindingsBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->key() == Qt::Key_Delete && List->hasFocus()) {
+    // The Delete key on the list deletes its selected binding; read where the
+    // list gets it, so a window not yet active by the time it comes still
+    // acts on it.
+    if (watched == List && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         deleteSelected();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return QDialog::eventFilter(watched, event);
 }

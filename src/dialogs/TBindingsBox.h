@@ -43,7 +43,7 @@ public:
     void deleteSelected();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSelection();
