@@ -372,8 +372,10 @@ void TForm1::silenceOutputInUse(const std::function<void()>& then)
 
 void TForm1::FXSettings1Click()
 {
-    if (!m_fxSettings)
+    if (!m_fxSettings) {
         m_fxSettings = new TFXSettingsBox(*m_effects, this);
+        m_learn->attach(m_fxSettings, MixerControls::effects());
+    }
     m_fxSettings->showSettings();
 }
 

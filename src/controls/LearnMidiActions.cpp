@@ -1,6 +1,7 @@
 #include "LearnMidiActions.h"
 
 #include "ControllerSurface.h"
+#include "MixerControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,10 +48,17 @@ void LearnMidiActions::attach(QWidget* panel, const QStringList& prefixes)
     }
     for (QWidget* w : panel->findChildren<QWidget*>()) {
         const QString name = w->accessibleName();
-        const bool wanted = std::any_of(prefixes.begin(), prefixes.end(),
+        // Only the controls a binding can drive: not a display named after
+        // its control ("Reverb level value").
+        const bool wanted = MixerControls::exists(name) &&
+                            std::any_of(prefixes.begin(), prefixes.end(),
                                         [&](const QString& p) { return name.startsWith(p); });
-        if (!wanted || w->contextMenuPolicy() == Qt::CustomContextMenu)
+        // Once per widget; a knob asks for a custom menu of its own accord,
+        // so the policy does not tell.
+        constexpr const char* Attached = "learnMidiPopup";
+        if (!wanted || w->property(Attached).toBool())
             continue;
+        w->setProperty(Attached, true);
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& pos) {
             m_popupControl = w->accessibleName();

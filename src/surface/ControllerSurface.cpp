@@ -171,6 +171,7 @@ void ControllerSurface::press(const ControlBinding& binding, int value)
     m_moving = binding.control;
     m_controls.apply(binding.control, lit);
     m_moving.clear();
+    m_pacer.drop(binding.control);
     // What the button shows now (a disabled one did not switch).
     stateOf(binding).known = m_controls.value(binding.control) ? binding.message.maximum() : 0;
 }
@@ -183,6 +184,8 @@ void ControllerSurface::moveTo(const ControlBinding& binding, int value, std::op
     m_moving = binding.control;
     m_controls.apply(binding.control, *target);
     m_moving.clear();
+    // A value still waiting for the controller would pull it back.
+    m_pacer.drop(binding.control);
 }
 
 int ControllerSurface::feedbackValue(const ControlBinding& binding) const

@@ -50,3 +50,12 @@ void FeedbackPacer::forget(const QString& control)
     m_entries.remove(control);
     m_waitOrder.removeOne(control);
 }
+
+void FeedbackPacer::drop(const QString& control)
+{
+    auto it = m_entries.find(control);
+    if (it == m_entries.end() || !it->waiting)
+        return;
+    it->waiting.reset();
+    m_waitOrder.removeOne(control);
+}

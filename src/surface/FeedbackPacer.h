@@ -28,6 +28,9 @@ public:
     std::optional<std::int64_t> nextDue() const;
     // Forgets a control (its binding went).
     void forget(const QString& control);
+    // Drops the value waiting for `control`, keeping its pace (the
+    // controller itself has just moved it: what waited is out of date).
+    void drop(const QString& control);
 
 private:
     struct Entry

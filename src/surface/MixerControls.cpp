@@ -2,7 +2,9 @@
 
 #include "Mixer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -14,6 +16,27 @@ struct Prefix
     const char* text;
     int count;
 };
+
+// The effects dialog's controls by their accessible names, and the byte of
+// the effect table each one sets (row 0 reverb, row 1 chorus).
+struct EffectControl
+{
+    const char* name;
+    int row;
+    int column;
+};
+constexpr std::array<EffectControl, 10> EffectControls{{
+    {"Reverb program", 0, 1},
+    {"Reverb time", 0, 2},
+    {"Reverb feedback", 0, 3},
+    {"Reverb level", 0, 0},
+    {"Chorus program", 1, 1},
+    {"Chorus delay", 1, 2},
+    {"Chorus feedback", 1, 3},
+    {"Chorus level", 1, 0},
+    {"Chorus rate", 1, 4},
+    {"Chorus depth", 1, 5},
+}};
 } // namespace
 
 MixerControls::Target MixerControls::parse(const QString& control)
@@ -27,6 +50,9 @@ MixerControls::Target MixerControls::parse(const QString& control)
         {Type::Group, {"Group ", StripCount}},
         {Type::Oscillator, {"Oscillator ", StripCount}},
     }};
+    for (std::size_t i = 0; i < EffectControls.size(); ++i)
+        if (control == QLatin1String(EffectControls[i].name))
+            return {Type::Effect, int(i)};
     for (const auto& [type, prefix] : prefixes) {
         const QLatin1String p(prefix.text);
         if (!control.startsWith(p))
@@ -60,6 +86,15 @@ QStringList MixerControls::all()
         for (int i = 1; i <= count; ++i)
             names.append(QString::fromLatin1(prefix).arg(i));
     }
+    names.append(effects());
+    return names;
+}
+
+QStringList MixerControls::effects()
+{
+    QStringList names;
+    for (const EffectControl& e : EffectControls)
+        names.append(QString::fromLatin1(e.name));
     return names;
 }
 
@@ -75,6 +110,11 @@ ControlRange MixerControls::range(const QString& control) const
         return {0, PanTop};
     case Type::Group:
         return {0, GroupTop};
+    case Type::Effect: {
+        // What the Mixer keeps of the byte: programs 0..7, levels 0..127.
+        const EffectControl& e = EffectControls[std::size_t(t.index)];
+        return {0, Mixer::effectInRange(e.row, e.column, 0xFF)};
+    }
     case Type::Mute:
     case Type::Solo:
     case Type::Oscillator:
@@ -102,6 +142,10 @@ int MixerControls::value(const QString& control) const
         return m_mixer.controls(t.index).soloLit ? 1 : 0;
     case Type::Oscillator:
         return m_mixer.oscillatorOn(t.index) ? 1 : 0;
+    case Type::Effect: {
+        const EffectControl& e = EffectControls[std::size_t(t.index)];
+        return m_mixer.effectSettings()[std::size_t(e.row)][std::size_t(e.column)];
+    }
     case Type::None:
         break;
     }
@@ -134,6 +178,12 @@ void MixerControls::apply(const QString& control, int value)
         if (m_oscillatorsEnabled)
             m_mixer.switchOscillator(t.index, value != 0);
         break;
+    case Type::Effect: {
+        // As a hand on the dialog's control: the byte is stored and sent.
+        const EffectControl& e = EffectControls[std::size_t(t.index)];
+        m_mixer.setEffect(e.row, e.column, std::uint8_t(std::clamp(value, 0, 0xFF)));
+        break;
+    }
     case Type::None:
         break;
     }

@@ -7,9 +7,14 @@
 #include "MainMenu.h"
 #include "MemoryMidiBackend.h"
 #include "MemoryMidiInputBackend.h"
+#include "Mixer.h"
+#include "MixerControls.h"
 #include "QtPrinters.h"
 #include "TBindingsBox.h"
+#include "TFXSettingsBox.h"
 #include "TForm1.h"
+#include "TXSpinSlider.h"
+#include "UpDownControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,6 +190,97 @@ TEST_F(ControllerConsoleTest, TheBindingsListShowsAndDeletesFromTheKeyboard)
     EXPECT_EQ(status(), "Fader 1: MIDI binding forgotten");
     QSettings s(settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(s.value("ControllerBindings/size").toInt(), 1) << "the settings follow at once";
+}
+
+TEST_F(ControllerConsoleTest, EffectControlsLearnInTheDialogAndActWhetherItIsOpenOrNot)
+{
+    start();
+    m_form->menu()->FXSettings1->trigger();
+    TFXSettingsBox* box = m_form->fxSettings();
+    ASSERT_NE(box, nullptr);
+
+    // Every knob and program selector offers both items; its display none.
+    for (const QString& name : MixerControls::effects()) {
+        SCOPED_TRACE(name.toStdString());
+        QMenu* menu = popupOf(name);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(item(menu, "Learn MIDI"), nullptr);
+        ASSERT_NE(item(menu, "Forget MIDI"), nullptr);
+        EXPECT_FALSE(item(menu, "Forget MIDI")->isEnabled());
+        menu->close();
+    }
+    EXPECT_NE(control("Reverb level value")->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    QMenu* menu = popupOf("Chorus level");
+    item(menu, "Learn MIDI")->trigger();
+    menu->close();
+    controllerSends({0xB0, 93, 0});
+    QTRY_COMPARE(status(), QString::fromUtf8("Chorus level \u2190 CC 93, channel 1"));
+    menu = popupOf("Chorus level");
+    EXPECT_TRUE(item(menu, "Forget MIDI")->isEnabled());
+    menu->close();
+
+    // Each control: the hand's bytes with the dialog open, then the
+    // controller's with it open and closed, from the same start.
+    struct Case
+    {
+        const char* control;
+        int row, column;
+        int start;
+        int value;      // where the hand and the controller put it
+        int controller; // the controller's value for it
+    };
+    const Case cases[] = {
+        {"Reverb program", 0, 1, 6, 7, 127}, {"Reverb time", 0, 2, 20, 100, 100},
+        {"Reverb feedback", 0, 3, 20, 100, 100}, {"Reverb level", 0, 0, 20, 100, 100},
+        {"Chorus program", 1, 1, 6, 7, 127}, {"Chorus delay", 1, 2, 20, 100, 100},
+        {"Chorus feedback", 1, 3, 20, 100, 100}, {"Chorus level", 1, 0, 20, 100, 100},
+        {"Chorus rate", 1, 4, 20, 100, 100}, {"Chorus depth", 1, 5, 20, 100, 100},
+    };
+    ControllerSurface& surface = m_form->controller()->surface();
+    Mixer& mixer = m_form->mixer();
+    const auto stored = [&](const Case& c) {
+        return int(mixer.effectSettings()[std::size_t(c.row)][std::size_t(c.column)]);
+    };
+    std::vector<std::vector<Bytes>> byHand;
+    for (bool open : {true, false}) {
+        if (!open)
+            box->close();
+        int number = 20;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.control) + (open ? ", open" : ", closed"));
+            surface.bind({c.control, {ControlMessage::Kind::ControlChange, 0, std::uint8_t(number)},
+                          TakeoverMode::Jump});
+            if (open) {
+                mixer.setEffect(c.row, c.column, std::uint8_t(c.start));
+                m_synth->clearMessages();
+                QWidget* w = control(c.control);
+                if (auto* knob = qobject_cast<TXSpinSlider*>(w))
+                    knob->setPosition(quint8(c.value));
+                else
+                    qobject_cast<UpDownControl*>(w)->stepUp();
+                ASSERT_EQ(stored(c), c.value);
+                byHand.push_back(m_synth->messages());
+                ASSERT_FALSE(byHand.back().empty());
+            }
+            mixer.setEffect(c.row, c.column, std::uint8_t(c.start));
+            m_synth->clearMessages();
+            const QString before = status();
+            controllerSends({0xB0, std::uint8_t(number), std::uint8_t(c.controller)});
+            QTRY_VERIFY(stored(c) == c.value);
+            EXPECT_EQ(m_synth->messages(), byHand[std::size_t(number - 20)]);
+            EXPECT_EQ(status(), before);
+            if (open) {
+                const QWidget* w = control(c.control);
+                if (auto* knob = qobject_cast<const TXSpinSlider*>(w))
+                    EXPECT_EQ(int(knob->Position()), c.value) << "the dialog shows it";
+                else
+                    EXPECT_EQ(qobject_cast<const UpDownControl*>(w)->Position(), c.value);
+            }
+            ++number;
+        }
+    }
+    EXPECT_FALSE(box->isVisible());
 }
 
 } // namespace

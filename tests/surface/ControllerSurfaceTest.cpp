@@ -1,5 +1,6 @@
 #include "ControllerSurface.h"
 
+#include "EffectSink.h"
 #include "FeedbackSink.h"
 #include "MessageKinds.h"
 #include "MidiSink.h"
@@ -20,6 +21,17 @@ public:
     {
         sent.push_back({status, data1, data2});
         return {};
+    }
+    std::vector<Bytes> sent;
+};
+
+// The effect parameters the Mixer hands to the card, as (parameter, value).
+class RecordingEffects : public EffectSink
+{
+public:
+    void setEffectParameter(std::uint32_t parameter, std::uint32_t value) override
+    {
+        sent.push_back({int(parameter), int(value)});
     }
     std::vector<Bytes> sent;
 };
@@ -207,6 +219,25 @@ TEST_F(ControllerSurfaceTest, FeedbackFollowsOtherChangesPacedAndWithoutEcho)
     EXPECT_EQ(feedback.sent[1].message, cc(0, 8, 12));
 }
 
+TEST_F(ControllerSurfaceTest, TheControllersOwnMoveDropsFeedbackStillWaiting)
+{
+    bindCc("Fader 3", 7);
+    mixer.moveFader(2, 10); // told at once
+    now += 2;
+    mixer.moveFader(2, 20); // waits for its 10 ms
+    send({cc(0, 7, 90)});   // the controller moves the fader before then
+    now += 20;
+    surface.sendDueFeedback();
+    ASSERT_EQ(feedback.sent.size(), 1u) << "20 would pull the controller back from 90";
+    EXPECT_EQ(feedback.sent[0].message, cc(0, 7, 10));
+    EXPECT_EQ(mixer.fader(2).position, 90);
+
+    // Moved by hand again later: told as before.
+    mixer.moveFader(2, 30);
+    ASSERT_EQ(feedback.sent.size(), 2u);
+    EXPECT_EQ(feedback.sent[1].message, cc(0, 7, 30));
+}
+
 TEST_F(ControllerSurfaceTest, ASweepLeavesTheFaderAtItsLastValue)
 {
     bindCc("Fader 3", 7);
@@ -233,6 +264,101 @@ TEST_F(ControllerSurfaceTest, ForgetStopsBothWays)
     mixer.moveFader(2, 5);
     EXPECT_NE(mixer.fader(2).position, 99);
     EXPECT_TRUE(feedback.sent.empty());
+}
+
+TEST_F(ControllerSurfaceTest, EffectControlsSetTheirByteAsTheDialogDoes)
+{
+    // Each of the effects dialog's controls by its name: the controller's
+    // value (a program takes the 7-bit scale in eight steps), the byte it
+    // sets, and the start it moves from.
+    struct Case
+    {
+        const char* control;
+        int row, column;
+        int controller;
+        int expected;
+        int start;
+    };
+    const Case cases[] = {
+        {"Reverb program", 0, 1, 127, 7, 0}, {"Reverb time", 0, 2, 100, 100, 0},
+        {"Reverb feedback", 0, 3, 5, 5, 0},  {"Reverb level", 0, 0, 127, 127, 0},
+        {"Chorus program", 1, 1, 73, 4, 0},  {"Chorus delay", 1, 2, 64, 64, 0},
+        {"Chorus feedback", 1, 3, 1, 1, 0},  {"Chorus level", 1, 0, 90, 90, 0},
+        {"Chorus rate", 1, 4, 0, 0, 9},      {"Chorus depth", 1, 5, 126, 126, 0},
+    };
+    ASSERT_EQ(MixerControls::effects().size(), int(std::size(cases)));
+    RecordingEffects card;
+    mixer.setEffectSink(&card);
+    RecordingSink handSynth;
+    Mixer byHand(handSynth);
+    byHand.ResetValuesToDefault(MixerAspect::All);
+    RecordingEffects handCard;
+    byHand.setEffectSink(&handCard);
+    int number = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_TRUE(MixerControls::effects().contains(c.control));
+        bindCc(c.control, number);
+        mixer.setEffect(c.row, c.column, std::uint8_t(c.start));
+        byHand.setEffect(c.row, c.column, std::uint8_t(c.start));
+        card.sent.clear();
+        handCard.sent.clear();
+        synth.sent.clear();
+        feedback.sent.clear();
+        now += 100;
+
+        send({cc(0, number, c.controller)});
+        byHand.setEffect(c.row, c.column, std::uint8_t(c.expected)); // the dialog's gesture
+        EXPECT_EQ(int(mixer.effectSettings()[std::size_t(c.row)][std::size_t(c.column)]), c.expected);
+        EXPECT_EQ(card.sent, handCard.sent);
+        EXPECT_EQ(card.sent.size(), 1u);
+        EXPECT_TRUE(synth.sent.empty()) << "no channel message";
+        EXPECT_EQ(mixer.status().text(), byHand.status().text());
+        EXPECT_TRUE(feedback.sent.empty()) << "the controller's own move is not echoed";
+        ++number;
+    }
+    mixer.setEffectSink(nullptr);
+}
+
+TEST_F(ControllerSurfaceTest, EffectControlsPickUpAndFollowAFileLoad)
+{
+    surface.bind({"Reverb level", {CC, 0, 20}, TakeoverMode::PickUp});
+    surface.bind({"Chorus program", {CC, 0, 21}, TakeoverMode::PickUp});
+    feedback.sent.clear();
+
+    // A file load sets both: each is told at once, the program on the
+    // controller's scale.
+    MixerSetup setup = mixer.captureSetup();
+    setup.EffectSettings[0][0] = 80;
+    setup.EffectSettings[1][1] = 5;
+    mixer.applySetup(setup);
+    ASSERT_EQ(feedback.sent.size(), 2u);
+    EXPECT_EQ(feedback.sent[0].message, cc(0, 20, 80));
+    EXPECT_EQ(feedback.sent[1].message, cc(0, 21, 91));
+
+    // Pick-up: the controller far below moves nothing until it reaches 80.
+    feedback.sent.clear();
+    send({cc(0, 20, 10)});
+    EXPECT_EQ(mixer.effectSettings()[0][0], 80);
+    send({cc(0, 20, 85)});
+    EXPECT_EQ(mixer.effectSettings()[0][0], 85);
+    send({cc(0, 21, 127)});
+    EXPECT_EQ(mixer.effectSettings()[1][1], 5) << "not picked up without crossing";
+    send({cc(0, 21, 0), cc(0, 21, 110)});
+    EXPECT_EQ(mixer.effectSettings()[1][1], 6);
+    EXPECT_TRUE(feedback.sent.empty()) << "no echo";
+
+    // Set by hand (the dialog) within 10 ms: the last value follows when due.
+    now += 100;
+    mixer.setEffect(0, 0, 30);
+    now += 2;
+    mixer.setEffect(0, 0, 31);
+    ASSERT_EQ(feedback.sent.size(), 1u);
+    EXPECT_EQ(feedback.sent[0].message, cc(0, 20, 30));
+    now += 10;
+    surface.sendDueFeedback();
+    ASSERT_EQ(feedback.sent.size(), 2u);
+    EXPECT_EQ(feedback.sent[1].message, cc(0, 20, 31));
 }
 
 } // namespace
