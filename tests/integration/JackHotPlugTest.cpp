@@ -390,7 +390,8 @@ TEST_F(JackHotPlugTest, NothingTheWindowAsksWaitsForAStoppedServer)
         out->setProductName(DumpPort);
         EXPECT_TRUE(out->OpenDevice());
         EXPECT_TRUE(out->isOpening());
-        expectRefused("MIDI Output device not open");
+        // Held for the port, and dropped with the close.
+        EXPECT_NO_THROW(out->SendShortMessage(0xB0, 7, 99));
         EXPECT_TRUE(out->CloseDevice());
         out->setDeviceID(MidiBackend::VirtualPort);
         EXPECT_TRUE(out->OpenDevice());

@@ -117,12 +117,12 @@ TEST(JackOutputTest, SendsFailOnceTheServerHasGoneAndANewServerIsFound)
     EXPECT_EQ(out->Error(), MidiErrorCode::StackError);
 
     EXPECT_TRUE(out->CloseDevice());
-    // Asked for without a server: opening, with sends refused as on a closed
-    // port, until the stack's answer says why it is closed again.
+    // Asked for without a server: opening, what is sent meanwhile held, until
+    // the stack's answer says why it is closed again (and the held send goes).
     QSignalSpy failed(out.get(), &TMidiOutput::openFailed);
     ASSERT_TRUE(out->OpenDevice());
     EXPECT_TRUE(out->isOpening());
-    expectSendRefused(*out, "MIDI Output device not open");
+    EXPECT_NO_THROW(out->SendShortMessage(0xB0, 7, 100));
     EXPECT_FALSE(waitUntilOpened(*out));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.takeFirst().at(0).toString(), QStringLiteral("JACK server not running"));
